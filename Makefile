@@ -1,0 +1,33 @@
+# The README's two commands: `make run` and `make test`.
+.PHONY: all deps build run test bench clean
+
+JOBS ?= $(shell nproc)
+
+all: build
+
+deps:
+	@./scripts/install-deps
+
+build: deps
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS)
+
+# Opens the game window; with no display, plays the headless autoplay demo.
+run: build
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
+	  ./build/release/bin/brawler; \
+	else \
+	  echo "No display found: running the headless demo"; \
+	  ./build/release/bin/brawler --headless --autoplay --levels 2 --seed 1; \
+	fi
+
+test: deps
+	@cmake --preset debug >/dev/null
+	@cmake --build --preset debug -j $(JOBS)
+	@xvfb-run -a -s "-screen 0 1280x720x24" ctest --preset debug -j $(JOBS)
+
+bench: build
+	@for b in build/release/bin/bench_*; do echo "== $$b"; $$b; done
+
+clean:
+	rm -rf build

@@ -1,0 +1,96 @@
+#include "platform/app/App.h"
+
+#include <CLI/CLI.hpp>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <random>
+#include <thread>
+
+#include "core/CoreTypes.h"
+#include "core/GameStateManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "services/ObjectPooler.h"
+#include "services/ServiceTypes.h"
+
+namespace engine {
+
+std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o) {
+  CLI::App cli{"brawler: a 3D action brawler"};
+  cli.add_flag("--headless", o.headless, "run with no window, GPU or sound device, at a fixed 1/60 s step");
+  cli.add_option("--frames", o.frames, "stop after N frames")->check(CLI::NonNegativeNumber);
+  uint64_t seed = 0;
+  auto* seedOpt = cli.add_option("--seed", seed, "seed of the shared random source");
+  cli.add_option("--data-dir", o.dataDir, "the persistent data folder");
+  cli.add_option("--scene", o.scene, "first scene")->check(CLI::IsMember({"menu", "arena", "tutorial"}));
+  cli.add_option("--screenshot", o.screenshot, "render --frames frames, save the last one as this PNG, exit");
+  cli.add_flag("--autoplay", o.autoplay, "let the built-in bot play the player's part");
+  cli.add_option("--levels", o.levels, "arena levels for --autoplay")->check(CLI::PositiveNumber);
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return cli.exit(e);
+  }
+  if (*seedOpt) o.seed = seed;
+  return std::nullopt;
+}
+
+namespace {
+
+void RegisterAllTypes() {
+  game::RegisterCoreTypes();
+  game::RegisterServiceTypes();
+}
+
+// The scene the loop runs until the scene files exist: a game state and a pool.
+void BuildStartScene(Scene& scene) {
+  GameObject* managers = scene.CreateGameObject("Managers");
+  managers->AddComponent<game::GameStateManager>();
+  managers->AddComponent<game::ObjectPooler>();
+}
+
+}  // namespace
+
+int RunApp(const AppOptions& options) {
+  RegisterAllTypes();
+  Time::Reset();
+  Random::InitState(options.seed ? *options.seed : uint64_t(std::random_device{}()));
+
+  Engine engine;
+  BuildStartScene(*engine.SetScene(std::make_unique<Scene>(options.scene)));
+
+  const bool headless = true;  // the window arrives with the renderer
+  if (!options.headless) Log("No window back end in this build: running headless");
+
+  using Clock = std::chrono::steady_clock;
+  double totalMs = 0, worstMs = 0;
+  int frames = 0;
+  const float step = 1.f / 60.f;
+  auto last = Clock::now();
+  while (!engine.quitRequested() && (options.frames == 0 || frames < options.frames)) {
+    auto begin = Clock::now();
+    float delta = step;
+    if (!headless) {
+      delta = std::chrono::duration<float>(begin - last).count();
+      last = begin;
+    }
+    engine.Tick(delta);
+    double ms = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
+    totalMs += ms;
+    worstMs = std::max(worstMs, ms);
+    ++frames;
+    if (options.frames == 0 && headless && frames >= 600) break;  // a bare headless run is a smoke run
+  }
+
+  std::printf("%s\n", fmt::format("frames {} | simulated {:.2f} s | mean frame {:.3f} ms | worst frame {:.3f} ms",
+                                  frames, Time::time, frames ? totalMs / frames : 0.0, worstMs)
+                          .c_str());
+  return 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,107 @@
+#include "platform/core/Engine.h"
+
+#include <algorithm>
+
+#include "platform/core/Time.h"
+
+namespace engine {
+namespace {
+Engine* current = nullptr;
+}
+
+Engine::Engine() : previous_(current) { current = this; }
+
+Engine::~Engine() {
+  if (scene_) {
+    scene_->Clear();
+    if (Scene::Active() == scene_.get()) Scene::SetActive(nullptr);
+    scene_.reset();
+  }
+  if (current == this) current = previous_;
+}
+
+Engine* Engine::Get() { return current; }
+
+Scene* Engine::SetScene(std::unique_ptr<Scene> scene) {
+  if (scene_) {
+    scene_->Clear();
+    if (Scene::Active() == scene_.get()) Scene::SetActive(nullptr);
+  }
+  scene_ = std::move(scene);
+  Scene::SetActive(scene_.get());
+  return scene_.get();
+}
+
+int Engine::AddSystem(FramePhase phase, std::function<void()> fn, int order) {
+  int id = nextSystemId_++;
+  System s{id, phase, order, std::move(fn)};
+  auto it = std::upper_bound(systems_.begin(), systems_.end(), s, [](const System& a, const System& b) {
+    return a.phase != b.phase ? a.phase < b.phase : a.order < b.order;
+  });
+  systems_.insert(it, std::move(s));
+  return id;
+}
+
+void Engine::RemoveSystem(int id) {
+  systems_.erase(std::remove_if(systems_.begin(), systems_.end(), [id](const System& s) { return s.id == id; }),
+                 systems_.end());
+}
+
+void Engine::RunPhase(FramePhase phase) {
+  // Index walk: a system may add or remove systems (a service shutting down).
+  for (size_t i = 0; i < systems_.size(); ++i)
+    if (systems_[i].phase == phase) {
+      int id = systems_[i].id;
+      systems_[i].fn();
+      if (i < systems_.size() && systems_[i].id != id) --i;  // it removed itself
+    }
+}
+
+void Engine::Tick(float realSeconds) {
+  if (realSeconds < 0) realSeconds = 0;
+  ++Time::frameCount;
+  RunPhase(FramePhase::PollInput);
+
+  Time::realtimeSinceStartup += realSeconds;
+  Time::unscaledDeltaTime = std::min(realSeconds, Time::maximumDeltaTime);
+  Time::unscaledTime += Time::unscaledDeltaTime;
+  const float frameDelta = Time::unscaledDeltaTime * std::max(0.f, Time::timeScale);
+  Time::deltaTime = frameDelta;
+  Time::time += frameDelta;
+
+  Scene* scene = scene_.get();
+  if (scene) scene->RunPendingStarts();
+
+  accumulator_ += frameDelta;
+  while (accumulator_ >= Time::fixedDeltaTime && Time::fixedDeltaTime > 0) {
+    accumulator_ -= Time::fixedDeltaTime;
+    Time::inFixedTimeStep = true;
+    Time::deltaTime = Time::fixedDeltaTime;
+    if (scene) {
+      scene->RunPendingStarts();
+      scene->RunFixedUpdate();
+    }
+    RunPhase(FramePhase::FixedStep);
+    ++fixedSteps_;
+    Time::inFixedTimeStep = false;
+    Time::deltaTime = frameDelta;
+  }
+
+  if (scene) {
+    scene->RunPendingStarts();
+    scene->RunUpdate();
+    scene->routines().Step();
+  }
+  RunPhase(FramePhase::Animate);
+  if (scene) scene->RunLateUpdate();
+  RunPhase(FramePhase::Render);
+  RunPhase(FramePhase::Audio);
+  if (scene) scene->EndOfFrame();
+  RunPhase(FramePhase::EndOfFrame);
+}
+
+void Engine::Advance(float seconds, float step) {
+  for (float t = 0; t + step * 0.5f < seconds; t += step) Tick(step);
+}
+
+}  // namespace engine

@@ -1,0 +1,69 @@
+// The frame loop. One Engine runs one active scene; engine services plug their
+// work into the phases of a frame.
+//
+// Frame order:
+//   PollInput systems -> time (deltaTime = real delta capped at 1/3 s, times timeScale)
+//   -> pending Starts -> fixed steps while the accumulator holds fixedDeltaTime of
+//      scaled time: FixedUpdate, FixedStep systems (physics step, contact events)
+//   -> Update -> routines and delayed calls that are due -> Animate systems
+//   -> LateUpdate -> Render systems -> Audio systems
+//   -> end-of-frame destroys -> EndOfFrame systems (a finished scene load swaps in)
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/core/Scene.h"
+
+namespace engine {
+
+enum class FramePhase { PollInput, FixedStep, Animate, Render, Audio, EndOfFrame };
+
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  /// The running engine (the most recently created one still alive).
+  static Engine* Get();
+
+  /// Replaces the active scene; the old one is cleared (OnDisable, OnDestroy) and freed.
+  Scene* SetScene(std::unique_ptr<Scene> scene);
+  Scene* scene() const { return scene_.get(); }
+
+  /// Adds work to a phase; systems of one phase run in `order`, then in insertion order.
+  int AddSystem(FramePhase phase, std::function<void()> fn, int order = 0);
+  void RemoveSystem(int id);
+
+  /// Runs one frame that took `realSeconds` of wall-clock time.
+  void Tick(float realSeconds);
+  /// Runs frames of 1/60 s until `seconds` of real time have passed (tests).
+  void Advance(float seconds, float step = 1.f / 60.f);
+  /// Number of fixed steps run so far.
+  int64_t fixedStepCount() const { return fixedSteps_; }
+
+  void RequestQuit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+
+ private:
+  struct System {
+    int id;
+    FramePhase phase;
+    int order;
+    std::function<void()> fn;
+  };
+  void RunPhase(FramePhase phase);
+
+  std::unique_ptr<Scene> scene_;
+  std::vector<System> systems_;
+  int nextSystemId_ = 1;
+  double accumulator_ = 0;
+  int64_t fixedSteps_ = 0;
+  bool quitRequested_ = false;
+  Engine* previous_ = nullptr;
+};
+
+}  // namespace engine

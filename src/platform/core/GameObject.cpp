@@ -1,0 +1,80 @@
+#include "platform/core/GameObject.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+
+namespace engine {
+
+GameObject::GameObject(Scene* scene, std::string n) : name(std::move(n)), scene_(scene) {
+  auto t = std::make_unique<Transform>();
+  t->BindType(TypeOf<Transform>());
+  t->gameObject_ = this;
+  transform_ = t.get();
+  components_.push_back(std::move(t));
+}
+
+GameObject::~GameObject() = default;
+
+GameObject* GameObject::Create(const std::string& name) {
+  Scene* s = Scene::Active();
+  if (!s) {
+    LogWarning("GameObject::Create('" + name + "') with no active scene");
+    return nullptr;
+  }
+  return s->CreateGameObject(name);
+}
+
+GameObject* GameObject::Create(const std::string& name, Transform* parent) {
+  if (!parent) return Create(name);
+  GameObject* go = parent->gameObject()->scene()->CreateGameObject(name);
+  go->transform()->SetParent(parent, false);
+  return go;
+}
+
+void GameObject::SetActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  if (!scene_) return;
+  Transform* p = transform_->parent();
+  bool parentActive = !p || p->gameObject()->activeInHierarchy();
+  if (!parentActive) return;
+  if (active)
+    scene_->ActivateHierarchy(this);
+  else
+    scene_->DeactivateHierarchy(this);
+}
+
+Component* GameObject::AddComponent(const TypeInfo& type) {
+  if (!type.isComponent || !type.create) {
+    LogWarning("Cannot add component of type '" + type.name + "' to '" + name + "'");
+    return nullptr;
+  }
+  std::unique_ptr<Object> obj = type.create();
+  auto* c = dynamic_cast<Component*>(obj.get());
+  if (!c) return nullptr;
+  obj.release();
+  return AttachComponent(std::unique_ptr<Component>(c));
+}
+
+Component* GameObject::AttachComponent(std::unique_ptr<Component> component) {
+  Component* c = component.get();
+  c->gameObject_ = this;
+  components_.push_back(std::move(component));
+  if (scene_) scene_->OnComponentAttached(c);
+  return c;
+}
+
+bool GameObject::SendMessage(const std::string& method, const MethodArg& arg) {
+  bool any = false;
+  // Index walk: a receiver may add components while we call.
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i].get();
+    if (c->destroyRequested_) continue;
+    if (const MethodInfo* m = c->GetTypeInfo().FindMethod(method)) {
+      if (m->invoke(*c, arg)) any = true;
+    }
+  }
+  return any;
+}
+
+}  // namespace engine

@@ -1,0 +1,108 @@
+#include "services/ObjectPooler.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+
+namespace game {
+
+void PooledQueue::push(engine::GameObject* go) {
+  if (count_ == items_.size()) {
+    // Grow, unrolling the ring so the front stays first.
+    std::vector<engine::Ptr<engine::GameObject>> grown(items_.empty() ? 8 : items_.size() * 2);
+    for (size_t i = 0; i < count_; ++i) grown[i] = items_[(head_ + i) % items_.size()];
+    items_.swap(grown);
+    head_ = 0;
+  }
+  items_[(head_ + count_) % items_.size()] = go;
+  ++count_;
+}
+
+engine::GameObject* PooledQueue::pop() {
+  if (count_ == 0) return nullptr;
+  engine::GameObject* go = items_[head_].get();
+  items_[head_] = nullptr;
+  head_ = (head_ + 1) % items_.size();
+  --count_;
+  return go;
+}
+
+void ObjectPooler::Awake() {
+  if (Instance && Instance.get() != this) engine::Destroy(Instance.get());
+  Instance = this;
+}
+
+engine::GameObject* ObjectPooler::MakeCopy(engine::Prefab* prefab, engine::Transform* folder) {
+  engine::GameObject* copy = engine::Instantiate(*prefab, folder);
+  if (copy) copy->SetActive(false);
+  return copy;
+}
+
+void ObjectPooler::OnEnable() {
+  masterParent = engine::Scene::Find("Object Pooler Pots");
+  if (!masterParent) masterParent = engine::GameObject::Create("Object Pooler Pots");
+  poolDictionary.clear();
+  for (const Pool& pool : pools) {
+    if (!pool.prefab) continue;
+    const std::string folderName = pool.prefab->name() + "_pot";
+    if (!engine::Scene::Find(folderName)) {
+      pooledObjectParent = engine::GameObject::Create(folderName, masterParent->transform());
+    }
+    // A folder that already existed keeps receiving this pool's copies.
+    engine::GameObject* folder = engine::Scene::Find(folderName);
+    pooledObjectParent = folder;
+    PooledQueue queue;
+    for (int i = 0; i < pool.size; ++i)
+      if (engine::GameObject* copy = MakeCopy(pool.prefab, folder ? folder->transform() : nullptr))
+        queue.push(copy);
+    poolDictionary[pool.prefab] = std::move(queue);
+  }
+}
+
+engine::GameObject* ObjectPooler::SpawnFromPool(engine::Prefab* poolItem, const engine::Vector3& position,
+                                                const engine::Quaternion& rotation) {
+  auto it = poolItem ? poolDictionary.find(poolItem) : poolDictionary.end();
+  if (it == poolDictionary.end()) {
+    engine::Log("Pool with tag " + (poolItem ? poolItem->name() : std::string("null")) + " does not exist.");
+    return nullptr;
+  }
+  PooledQueue& queue = it->second;
+  // A copy whose object was destroyed while pooled is skipped; the pool builds anew.
+  engine::GameObject* go = nullptr;
+  while (!go) {
+    if (queue.empty()) {
+      engine::GameObject* folder = engine::Scene::Find(poolItem->name() + "_pot");
+      if (engine::GameObject* copy = MakeCopy(poolItem, folder ? folder->transform() : nullptr)) queue.push(copy);
+      if (queue.empty()) return nullptr;
+    }
+    go = queue.pop();
+  }
+  go->SetActive(true);
+  go->transform()->SetPosition(position);
+  go->transform()->SetRotation(rotation);
+  return go;
+}
+
+void ObjectPooler::ReturnToPool(engine::GameObject* returnItem, engine::Prefab* returnItemKey) {
+  auto it = returnItemKey ? poolDictionary.find(returnItemKey) : poolDictionary.end();
+  if (it == poolDictionary.end()) {
+    engine::Log("Pool with tag " + (returnItemKey ? returnItemKey->name() : std::string("null")) +
+                " does not exist.");
+    return;
+  }
+  if (!returnItem) return;
+  it->second.push(returnItem);
+  returnItem->SetActive(false);
+}
+
+void ObjectPooler::ReturnToPoolWithTime(engine::GameObject* returnItem, engine::Prefab* returnItemKey,
+                                        float returnTime) {
+  StartCoroutine(ReturnCoroutine(returnItem, returnItemKey, returnTime));
+}
+
+engine::Routine ObjectPooler::ReturnCoroutine(engine::Ptr<engine::GameObject> returnItem,
+                                              engine::Prefab* returnItemKey, float returnTime) {
+  co_await engine::WaitForSeconds(returnTime);
+  ReturnToPool(returnItem.get(), returnItemKey);
+}
+
+}  // namespace game

@@ -1,0 +1,57 @@
+// The scene's object pool: pre-built queues of inactive copies of template
+// objects, keyed by the template a GameObjectSO holds.
+#pragma once
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Prefab.h"
+
+namespace game {
+
+/// First-in-first-out queue of inactive copies; a ring, so steady spawn/return allocates nothing.
+class PooledQueue {
+ public:
+  bool empty() const { return count_ == 0; }
+  size_t size() const { return count_; }
+  void push(engine::GameObject* go);
+  engine::GameObject* pop();
+
+ private:
+  std::vector<engine::Ptr<engine::GameObject>> items_;
+  size_t head_ = 0, count_ = 0;
+};
+
+class ObjectPooler : public engine::Component {
+ public:
+  struct Pool {
+    engine::Prefab* prefab = nullptr;
+    int size = 0;
+  };
+
+  static inline engine::Ptr<ObjectPooler> Instance;
+
+  engine::Ptr<engine::GameObject> masterParent;
+  engine::Ptr<engine::GameObject> pooledObjectParent;
+  std::vector<Pool> pools;
+  std::unordered_map<const engine::Prefab*, PooledQueue> poolDictionary;
+
+  void Awake() override;
+  void OnEnable() override;
+
+  /// A copy of `poolItem` activated at the pose, or null when it has no pool.
+  engine::GameObject* SpawnFromPool(engine::Prefab* poolItem, const engine::Vector3& position,
+                                    const engine::Quaternion& rotation);
+  void ReturnToPool(engine::GameObject* returnItem, engine::Prefab* returnItemKey);
+  void ReturnToPoolWithTime(engine::GameObject* returnItem, engine::Prefab* returnItemKey, float returnTime);
+  engine::Routine ReturnCoroutine(engine::Ptr<engine::GameObject> returnItem, engine::Prefab* returnItemKey,
+                                  float returnTime);
+
+ private:
+  engine::GameObject* MakeCopy(engine::Prefab* prefab, engine::Transform* folder);
+};
+
+}  // namespace game

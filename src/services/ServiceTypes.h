@@ -1,0 +1,6 @@
+// Registers the service types.
+#pragma once
+
+namespace game {
+void RegisterServiceTypes();
+}
