@@ -1,0 +1,17 @@
+#include "ai/AITypes.h"
+
+#include "ai/AIAttackManager.h"
+#include "ai/AIBasicMovement.h"
+#include "ai/AIStats.h"
+
+namespace game {
+
+void RegisterAITypes() {
+  using engine::RegisterType;
+  RegisterType<AIStats, EntityStats>("AIStats");
+  RegisterType<AIBasicMovement, EntityMovement>("AIBasicMovement");
+  RegisterType<AIFleeMovement, AIBasicMovement>("AIFleeMovement");
+  RegisterType<AIAttackManager, engine::Component>("AIAttackManager");
+}
+
+}  // namespace game

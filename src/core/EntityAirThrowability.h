@@ -1,0 +1,28 @@
+// Air launch of a fighter: the flags and entry points combat uses. The flight
+// itself (rise, juggle lifts, fall and landing) is filled in with the air states.
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+
+namespace game {
+
+class EntityAirThrowability : public engine::Component {
+ public:
+  /// Rising phase of a launch.
+  bool launch = false;
+  /// Airborne: rising, hanging or falling.
+  bool inAir = false;
+  /// How long a hit pauses the descent.
+  float keepInAirTime = 0.f;
+  bool keepInAir = false;
+  engine::Ptr<engine::GameObject> myThrower;
+
+  void LaunchMe(engine::GameObject* thrower) {
+    launch = true;
+    myThrower = thrower;
+  }
+  void KeepInAir() { keepInAir = true; }
+};
+
+}  // namespace game

@@ -1,0 +1,16 @@
+#include "player/PlayerTypes.h"
+
+#include "player/PlayerMovement.h"
+#include "player/PlayerStats.h"
+#include "player/PlayerTargetManager.h"
+
+namespace game {
+
+void RegisterPlayerTypes() {
+  using engine::RegisterType;
+  RegisterType<PlayerStats, EntityStats>("PlayerStats");
+  RegisterType<PlayerMovement, EntityMovement>("PlayerMovement");
+  RegisterType<PlayerTargetManager, engine::Component>("PlayerTargetManager");
+}
+
+}  // namespace game
