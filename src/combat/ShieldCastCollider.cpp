@@ -5,6 +5,13 @@
 
 namespace game {
 
+void ShieldCastCollider::Start() {
+  CastCollider::Start();
+  hits = maxHits;
+  if (!es) es = GetComponentInParent<EntityStats>();
+  gameObject()->SetActive(false);
+}
+
 void ShieldCastCollider::TurnOffShield() {
   gameObject()->SetActive(false);
   if (!es) es = GetComponentInParent<EntityStats>();

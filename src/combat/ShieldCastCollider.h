@@ -14,6 +14,8 @@ class ShieldCastCollider : public CastCollider {
   int hits = 3;
   int maxHits = 3;
 
+  /// Charges full, then hidden again: casting activates it once at start for this.
+  void Start() override;
   /// The block volume itself never hits anything.
   void Main(engine::Collider* other) override {}
   void TurnOffShield();

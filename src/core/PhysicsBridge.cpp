@@ -8,8 +8,8 @@ namespace game::physics {
 
 void StopBody(engine::Rigidbody* rb) {
   if (!rb) return;
-  rb->velocity = engine::Vector3(0);
-  rb->angularVelocity = engine::Vector3(0);
+  rb->SetVelocity(engine::Vector3(0));
+  rb->SetAngularVelocity(engine::Vector3(0));
 }
 
 void AddImpulse(engine::Rigidbody* rb, const engine::Vector3& impulse) {
@@ -20,7 +20,7 @@ void AddVelocity(engine::Rigidbody* rb, const engine::Vector3& change) {
   if (rb) rb->AddForce(change, engine::ForceMode::VelocityChange);
 }
 
-engine::Vector3 Velocity(const engine::Rigidbody* rb) { return rb ? rb->velocity : engine::Vector3(0); }
+engine::Vector3 Velocity(const engine::Rigidbody* rb) { return rb ? rb->velocity() : engine::Vector3(0); }
 
 engine::GameObject* ContactObject(engine::Collider* other) { return other ? other->gameObject() : nullptr; }
 

@@ -35,14 +35,14 @@ class EntityMovement : public engine::Component {
     if (entityMovementState == MovementState::Moving) Halt();
     if (isInterrupted) {
       entityMovementState = MovementState::UnderEffect;
-      if (rb) rb->isKinematic = false;
+      if (rb) rb->SetKinematic(false);
     } else {
       entityMovementState = MovementState::Idle;
-      if (rb) rb->isKinematic = true;
+      if (rb) rb->SetKinematic(true);
     }
     if (doinginter) {
       entityMovementState = MovementState::UnderEffect;
-      if (rb) rb->isKinematic = false;
+      if (rb) rb->SetKinematic(false);
     }
   }
   virtual void MoveEntity() {}
@@ -73,8 +73,7 @@ class EntityMovement : public engine::Component {
  private:
   void Halt() {
     if (!rb) return;
-    rb->velocity = rb->angularVelocity = engine::Vector3(0);
-    rb->isKinematic = true;
+    rb->SetKinematic(true);
   }
 };
 

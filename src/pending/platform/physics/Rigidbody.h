@@ -1,4 +1,5 @@
-// Stand-in physics body: keeps velocities and the kinematic flag in fields.
+// Stand-in physics body with the real body's interface; it only keeps the
+// velocities, so nothing moves until the physics service is merged.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -6,21 +7,35 @@
 
 namespace engine {
 
-enum class ForceMode { Force, Impulse, VelocityChange, Acceleration };
+enum class ForceMode { Force = 0, Impulse = 1, VelocityChange = 2, Acceleration = 5 };
 
 class Rigidbody : public Component {
  public:
   float mass = 1.f;
-  Vector3 velocity{0};
-  Vector3 angularVelocity{0};
-  bool isKinematic = false;
   bool useGravity = true;
+  bool isKinematic = false;
 
+  /// Switching either way drops the body's motion.
+  void SetKinematic(bool kinematic) {
+    isKinematic = kinematic;
+    velocity_ = angularVelocity_ = Vector3(0);
+  }
+  Vector3 velocity() const { return isKinematic ? Vector3(0) : velocity_; }
+  void SetVelocity(const Vector3& v) {
+    if (!isKinematic) velocity_ = v;
+  }
+  Vector3 angularVelocity() const { return isKinematic ? Vector3(0) : angularVelocity_; }
+  void SetAngularVelocity(const Vector3& w) {
+    if (!isKinematic) angularVelocity_ = w;
+  }
   void AddForce(const Vector3& force, ForceMode mode = ForceMode::Force) {
     if (isKinematic) return;
-    if (mode == ForceMode::Impulse) velocity += force / (mass > 0 ? mass : 1.f);
-    if (mode == ForceMode::VelocityChange) velocity += force;
+    if (mode == ForceMode::Impulse) velocity_ += force / (mass > 0 ? mass : 1e-3f);
+    if (mode == ForceMode::VelocityChange) velocity_ += force;
   }
+
+ private:
+  Vector3 velocity_{0}, angularVelocity_{0};
 };
 
 }  // namespace engine
