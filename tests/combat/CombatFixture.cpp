@@ -13,6 +13,7 @@
 #include "core/EntityController.h"
 #include "core/EntityMovement.h"
 #include "core/EntityPassives.h"
+#include "core/GameEventListener.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
@@ -147,6 +148,15 @@ AugmentSO* CombatTest::Augment(AugmentSO::AugmentType type, bool affectsDefault)
   augment->augmentType = type;
   augment->affectsDefault = affectsDefault;
   return static_cast<AugmentSO*>(assets.emplace_back(std::move(augment)).get());
+}
+
+void CombatTest::Listen(GameObjectEvent* channel, std::function<void(GameObject*)> fn) {
+  GameObject* go = scene->CreateGameObject("Listener");
+  auto* listener = go->AddComponent<GameObjectEventListener>();
+  listener->SetEnabled(false);
+  listener->Event = channel;
+  listener->Response.AddListener(std::move(fn));
+  listener->SetEnabled(true);
 }
 
 Fighter CombatTest::Spawn(bool isPlayer, float x, EntityAbilityList* loadout, int health, int shield) {

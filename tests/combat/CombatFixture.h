@@ -3,6 +3,7 @@
 // an animated model carrying the attack-window component, and a ragdoll.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -60,6 +61,8 @@ class CombatTest : public testing_support::EngineTest {
   /// A fighter copied from the shared template, placed at `x` on the ground facing +z.
   Fighter Spawn(bool isPlayer, float x = 0.f, game::EntityAbilityList* loadout = nullptr, int health = 10,
                 int shield = 10);
+  /// Calls `fn` whenever `channel` is raised.
+  void Listen(game::GameObjectEvent* channel, std::function<void(engine::GameObject*)> fn);
   /// Runs one frame so that the copies' first-active steps have run.
   void Settle() { Frames(1); }
 
