@@ -57,7 +57,7 @@ T* Disabled(GameObject& go) {
 // casting and movers disabled until the assembly picks a role.
 void BuildFighter(GameObject& root, GameObjectEvent* onHit) {
   root.name = "Fighter";
-  root.AddComponent<EntityController>();
+  auto* controller = root.AddComponent<EntityController>();
   Disabled<PlayerStats>(root);
   Disabled<AIStats>(root);
   Disabled<PlayerMovement>(root);
@@ -75,7 +75,7 @@ void BuildFighter(GameObject& root, GameObjectEvent* onHit) {
   root.AddComponent<EntityAirThrowability>();
   root.AddComponent<EntityEffects>();
   Disabled<HitEffect>(root);
-  root.AddComponent<PlayerTargetManager>();
+  controller->targetManager = root.AddComponent<PlayerTargetManager>();
 
   GameObject* model = root.scene()->CreateGameObject("Model");
   model->transform()->SetParent(root.transform(), false);

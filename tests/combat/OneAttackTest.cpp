@@ -1,0 +1,93 @@
+// One attack end to end: a slot use casts, the clip's events open and close the
+// armed volume at their frames, a contact in the window deals the damage, and
+// the slot cycles back to ready.
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+#include "combat/CombatFixture.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/Time.h"
+
+using namespace game;
+using namespace engine;
+using combat_test::CombatTest;
+using combat_test::Fighter;
+using State = EntityActionHolder::AbilityState;
+
+namespace {
+
+// A clip's event track: when its state starts playing, the events are sent by
+// name to the model at their times, as the animation step sends clip events.
+class ClipEvents : public Component {
+ public:
+  std::string state;
+  std::vector<std::pair<float, std::pair<std::string, int>>> events;
+  void Update() override {
+    auto* anim = GetComponent<Animator>();
+    const bool playing = anim && anim->GetCurrentStateName() == state;
+    if (playing && !wasPlaying) clock = 0, next = 0;
+    wasPlaying = playing;
+    if (!playing) return;
+    clock += Time::deltaTime;
+    while (next < events.size() && events[next].first <= clock) {
+      gameObject()->SendMessage(events[next].second.first, events[next].second.second);
+      ++next;
+    }
+    if (next == events.size()) anim->Play("SimpleLocomotion");
+  }
+
+ private:
+  float clock = 0;
+  size_t next = 0;
+  bool wasPlaying = false;
+};
+
+class OneAttackTest : public CombatTest {};
+
+TEST_F(OneAttackTest, SlotToDamageAndBack) {
+  AbilityFunctional* jab = Ability("Jab", CastType::frontalBox_Small);
+  jab->shieldDmg = 2;
+  jab->activeTime = 0.2f;
+  jab->cooldownTime = 1.f;
+  int hits = 0;
+  Listen(onHit, [&](GameObject*) { ++hits; });
+
+  Fighter player = Spawn(true, 0, Loadout({jab}));
+  Fighter enemy = Spawn(false, 0.5f);
+  auto* clip = player.model->AddComponent<ClipEvents>();
+  clip->state = "Jab";
+  clip->events = {{0.1f, {"OpenCollidermitIndex", 9}}, {0.3f, {"CloseCollidermitIndex", 9}}};
+
+  player.actions->ChooseAction(0);
+  EXPECT_EQ(player.Slot(0)->state, State::active);
+  EXPECT_EQ(player.Volume(9)->myAbility, jab) << "frontalBox_Small arms slot 9";
+  Tick(0.05f);
+  EXPECT_FALSE(player.Volume(9)->gameObject()->activeSelf()) << "not before the clip's frame";
+  player.Touch(9, enemy);
+  EXPECT_EQ(enemy.stats->shield, 10);
+
+  Tick(0.1f);
+  ASSERT_TRUE(player.Volume(9)->gameObject()->activeSelf());
+  EXPECT_EQ(player.casting->combatState, EntityCasting::CombatStates::Attacking);
+  player.Touch(9, enemy);
+  player.Touch(9, enemy);
+  EXPECT_EQ(enemy.stats->shield, 8) << "one hit per window on the same target";
+  EXPECT_EQ(hits, 1);
+  ASSERT_NE(enemy.stats->lastAbilityHit, nullptr);
+  EXPECT_NE(enemy.stats->lastAbilityHit, static_cast<AbilitySO*>(jab));
+
+  Tick(0.1f);
+  EXPECT_EQ(player.Slot(0)->state, State::cooldown);
+  Tick(0.1f);
+  EXPECT_FALSE(player.Volume(9)->gameObject()->activeSelf()) << "the window closes";
+  EXPECT_EQ(player.casting->combatState, EntityCasting::CombatStates::Idle);
+  Tick(0.8f);
+  EXPECT_EQ(player.Slot(0)->state, State::cooldown);
+  Tick(0.2f);
+  EXPECT_EQ(player.Slot(0)->state, State::ready);
+  EXPECT_EQ(jab->shieldDmg, 2);
+}
+
+}  // namespace
