@@ -44,12 +44,10 @@ struct Physics {
   /// Closest collider on `layerMask` along the ray; colliders that contain the origin are not hit.
   /// A non-finite or negative `maxDistance` means unlimited.
   static bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
-                      float maxDistance = std::numeric_limits<float>::infinity(),
-                      int layerMask = DefaultRaycastLayers,
+                      float maxDistance = std::numeric_limits<float>::infinity(), int layerMask = DefaultRaycastLayers,
                       QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
   static bool Raycast(const Vector3& origin, const Vector3& direction,
-                      float maxDistance = std::numeric_limits<float>::infinity(),
-                      int layerMask = DefaultRaycastLayers,
+                      float maxDistance = std::numeric_limits<float>::infinity(), int layerMask = DefaultRaycastLayers,
                       QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
   /// Colliders on `layerMask` touching the sphere, each once, in the order they were enabled.
