@@ -1,5 +1,6 @@
 // Scene queries and global physics settings. They act on the running
-// PhysicsWorld; with none, queries find nothing.
+// PhysicsWorld; with none, queries find nothing. Queries see the scene as it is
+// at the call: colliders added, moved or disabled this frame included.
 #pragma once
 
 #include <limits>

@@ -674,11 +674,16 @@ struct WorldImpl {
     }
   }
 
-  void Step(float dt) {
+  /// Brings Bullet up to date with the scene: structure, settings and transforms.
+  void SyncTransforms() {
     DetectChanges();
     Flush();
     PushPoses();
     Flush();  // bodies whose solids moved on child objects
+  }
+
+  void Step(float dt) {
+    SyncTransforms();
     world->stepSimulation(btScalar(dt), 0, btScalar(dt));
     WriteBack();
     ScanContacts();
@@ -1030,13 +1035,12 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const { return !impl_->
 bool PhysicsWorld::LayersCollide(int a, int b) const { return impl_->LayersCollide(a, b); }
 
 uint64_t PhysicsWorld::staticGeometryVersion() const {
-  impl_->DetectChanges();
-  impl_->Flush();
+  impl_->SyncTransforms();
   return impl_->staticVersion;
 }
 
 void PhysicsWorld::CollectStaticGeometry(int layerMask, std::vector<float>& verts, std::vector<int>& tris) const {
-  impl_->Flush();
+  impl_->SyncTransforms();
   std::vector<ColliderRecord*> sorted(impl_->liveColliders);
   std::sort(sorted.begin(), sorted.end(), [](auto* x, auto* y) { return x->order < y->order; });
   for (ColliderRecord* r : sorted) {
@@ -1126,8 +1130,7 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
                            int layerMask, QueryTriggerInteraction triggers) {
   Vector3 dir = math::Normalized(direction);
   if (dir == Vector3(0.f)) return false;
-  impl_->DetectChanges();
-  impl_->Flush();
+  impl_->SyncTransforms();
   // Beyond this Bullet's tree walk loses precision; the arenas are far smaller.
   constexpr float kFar = 1e5f;
   float dist = (std::isfinite(maxDistance) && maxDistance >= 0) ? std::min(maxDistance, kFar) : kFar;
@@ -1147,8 +1150,7 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
 int PhysicsWorld::OverlapSphere(const Vector3& position, float radius, std::vector<Collider*>& out, int layerMask,
                                 QueryTriggerInteraction triggers) {
   out.clear();
-  impl_->DetectChanges();
-  impl_->Flush();
+  impl_->SyncTransforms();
   btSphereShape sphere(btScalar(std::max(radius, 1e-4f)));
   btCollisionObject probe;
   probe.setCollisionShape(&sphere);
