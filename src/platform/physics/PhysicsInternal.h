@@ -33,6 +33,7 @@ struct ColliderRecord {
   BodyRecord* body = nullptr;
   Transform* parentSeen = nullptr;
   bool trigger = false;
+  int layer = 0;  // the object's layer, refreshed before each step and query
   float key[4] = {0, 0, 0, 0};
   Vector3 scale{0.f};
   Vector3 centerBuilt{0.f};

@@ -176,7 +176,7 @@ struct WorldImpl {
     }
     ColliderRecord* s0 = c0 ? c0 : (b0 && b0->direct ? b0->solids[0] : nullptr);
     ColliderRecord* s1 = c1 ? c1 : (b1 && b1->direct ? b1->solids[0] : nullptr);
-    if (s0 && s1 && !LayersCollide(s0->collider->gameObject()->layer, s1->collider->gameObject()->layer)) return false;
+    if (s0 && s1 && !LayersCollide(s0->layer, s1->layer)) return false;
     return true;
   }
 
@@ -184,7 +184,7 @@ struct WorldImpl {
   PairKind Classify(const ColliderRecord* a, const ColliderRecord* b) const {
     if (a->body && a->body == b->body) return kNone;
     if ((a->body && !a->body->detect) || (b->body && !b->body->detect)) return kNone;
-    if (!LayersCollide(a->collider->gameObject()->layer, b->collider->gameObject()->layer)) return kNone;
+    if (!LayersCollide(a->layer, b->layer)) return kNone;
     if (a->trigger || b->trigger) return (a->body || b->body) ? kTrigger : kNone;
     bool dynA = a->body && !a->body->kinematic, dynB = b->body && !b->body->kinematic;
     return (dynA || dynB) ? kCollision : kNone;
@@ -222,6 +222,7 @@ struct WorldImpl {
     r->collider = c;
     r->slot = slot;
     r->order = nextOrder++;
+    r->layer = c->gameObject()->layer;
     c->SetRecord(r);
     liveColliders.push_back(r);
     MarkDirty(r);
@@ -598,8 +599,9 @@ struct WorldImpl {
 
   void DetectChanges() {
     for (ColliderRecord* r : liveColliders) {
-      if (r->dirty) continue;
       Collider* c = r->collider;
+      r->layer = c->gameObject()->layer;
+      if (r->dirty) continue;
       float key[4];
       c->ShapeKey(key);
       if (c->isTrigger != r->trigger || c->center != r->centerBuilt || !std::equal(key, key + 4, r->key) ||
@@ -704,36 +706,46 @@ struct WorldImpl {
       if (points == 0) continue;
       const btCollisionObject* o0 = m->getBody0();
       const btCollisionObject* o1 = m->getBody1();
+      // Points of one collider pair come from the same manifold, one after another; a
+      // manifold between two single shapes holds one pair only.
+      ColliderRecord *last0 = nullptr, *last1 = nullptr;
+      PairKind kind = kNone;
+      bool swap = false;
+      int pairIndex = -1;
       for (int j = 0; j < points; ++j) {
         const btManifoldPoint& pt = m->getContactPoint(j);
         ColliderRecord* r0 = RecordFor(o0, pt.m_index0);
         ColliderRecord* r1 = RecordFor(o1, pt.m_index1);
         if (!r0 || !r1 || r0 == r1) continue;
-        PairKind kind = Classify(r0, r1);
+        if (r0 != last0 || r1 != last1) {
+          last0 = r0;
+          last1 = r1;
+          kind = Classify(r0, r1);
+          swap = r0->slot > r1->slot;
+          pairIndex = -1;
+        }
         if (kind == kNone) continue;
         float limit = kind == kTrigger ? 0.f : 0.01f;
         if (pt.getDistance() > limit) continue;
-        bool swap = r0->slot > r1->slot;
-        uint64_t key = swap ? Key(r1->slot, r0->slot) : Key(r0->slot, r1->slot);
-        // Points of one collider pair come from the same manifold, one after another.
-        Pair* pair = nullptr;
-        for (size_t k = newPairs.size(); k-- > 0;) {
-          if (newPairs[k].key == key) {
-            pair = &newPairs[k];
-            break;
+        if (pairIndex < 0) {
+          uint64_t key = swap ? Key(r1->slot, r0->slot) : Key(r0->slot, r1->slot);
+          for (size_t k = newPairs.size(); k-- > 0 && k + 4 >= newPairs.size();)
+            if (newPairs[k].key == key) {
+              pairIndex = int(k);
+              break;
+            }
+          if (pairIndex < 0) {
+            pairIndex = int(newPairs.size());
+            newPairs.push_back(Pair{key, uint8_t(kind), 0, -1});
           }
-          if (k + 4 < newPairs.size()) break;
-        }
-        if (!pair) {
-          newPairs.push_back(Pair{key, uint8_t(kind), 0, -1});
-          pair = &newPairs.back();
         }
         if (kind != kCollision) continue;
-        if (pair->contacts < 0) {
-          pair->contacts = int(contacts.size());
+        Pair& pair = newPairs[size_t(pairIndex)];
+        if (pair.contacts < 0) {
+          pair.contacts = int(contacts.size());
           contacts.emplace_back();
         }
-        ContactData& cd = contacts[size_t(pair->contacts)];
+        ContactData& cd = contacts[size_t(pair.contacts)];
         if (cd.count >= 4) continue;
         cd.point[cd.count] = FromBt(pt.getPositionWorldOnB());
         Vector3 nrm = FromBt(pt.m_normalWorldOnB);
@@ -804,6 +816,11 @@ struct WorldImpl {
     pairs.resize(w);
   }
 
+  static Vector3 BodyVelocity(const ColliderRecord* r) {
+    const BodyRecord* b = r ? r->body : nullptr;
+    return b && b->body && !b->kinematic ? FromBt(b->body->getLinearVelocity()) : Vector3(0.f);
+  }
+
   Collision MakeCollision(Collider* self, Collider* other, int contactIndex, bool selfIsA) {
     Collision col;
     col.collider = other;
@@ -812,9 +829,7 @@ struct WorldImpl {
     Rigidbody* orb = orec && orec->body ? orec->body->rb : nullptr;
     Rigidbody* srb = srec && srec->body ? srec->body->rb : nullptr;
     col.rigidbody = orb;
-    Vector3 ov = orb ? orb->velocity() : Vector3(0.f);
-    Vector3 sv = srb ? srb->velocity() : Vector3(0.f);
-    col.relativeVelocity = ov - sv;
+    col.relativeVelocity = BodyVelocity(orec) - BodyVelocity(srec);
     if (contactIndex >= 0) {
       const ContactData& cd = contacts[size_t(contactIndex)];
       col.contactCount = cd.count;
@@ -906,7 +921,7 @@ struct WorldImpl {
 
   bool Accepts(const ColliderRecord* r, int layerMask, bool triggers) const {
     if (r->trigger && !triggers) return false;
-    int layer = r->collider->gameObject()->layer;
+    int layer = r->layer;
     return layer >= 0 && layer < 32 && ((uint32_t(layerMask) >> layer) & 1u);
   }
 };
@@ -936,7 +951,7 @@ bool ChildLayersCollide(const btCollisionShape* s0, const btCollisionShape* s1) 
   auto* r0 = static_cast<ColliderRecord*>(s0->getUserPointer());
   auto* r1 = static_cast<ColliderRecord*>(s1->getUserPointer());
   if (!r0 || !r1 || !currentImpl) return true;
-  return currentImpl->LayersCollide(r0->collider->gameObject()->layer, r1->collider->gameObject()->layer);
+  return currentImpl->LayersCollide(r0->layer, r1->layer);
 }
 }  // namespace
 
@@ -1055,6 +1070,8 @@ int PhysicsWorld::collisionObjectCount() const {
   impl_->Flush();
   return impl_->world->getNumCollisionObjects();
 }
+
+int PhysicsWorld::contactManifoldCount() const { return impl_->dispatcher->getNumManifolds(); }
 
 void PhysicsWorld::Add(Collider* c) { impl_->AddCollider(c); }
 void PhysicsWorld::Remove(Collider* c) { impl_->RemoveCollider(c); }

@@ -60,6 +60,8 @@ class PhysicsWorld {
   /// Number of bodies and collision objects in Bullet (tests and benchmarks).
   int bodyCount() const;
   int collisionObjectCount() const;
+  /// Shape pairs Bullet keeps contact manifolds for after the last step (benchmarks).
+  int contactManifoldCount() const;
 
   // --- used by the components ---
   void Add(Collider* c);
