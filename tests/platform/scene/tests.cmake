@@ -1,0 +1,1 @@
+brawler_test(engine_scene platform/scene DEPS engine_scene engine_reflect engine_storage game_services)
