@@ -63,8 +63,7 @@ void PersistentSO::LoadAll() {
     }
     engine::Json doc = engine::Json::parse(*text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
-      engine::LogWarning(path.string() + ": the saved text is not a JSON object; " + asset->name +
-                         " keeps its values");
+      engine::LogWarning(path.string() + ": the saved text is not a JSON object; " + asset->name + " keeps its values");
       continue;
     }
     engine::JsonContext ctx = ContextFor(path);

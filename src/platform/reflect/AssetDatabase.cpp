@@ -11,6 +11,19 @@ namespace engine {
 
 namespace {
 AssetDatabase* mainDatabase = nullptr;
+AssetDatabase* loadingDatabase = nullptr;
+
+std::map<std::string, AssetReader>& Readers() {
+  static std::map<std::string, AssetReader> readers;
+  return readers;
+}
+
+// Makes Main() answer with the database running LoadAll, so readers can look assets up.
+struct LoadingScope {
+  AssetDatabase* previous;
+  explicit LoadingScope(AssetDatabase* db) : previous(loadingDatabase) { loadingDatabase = db; }
+  ~LoadingScope() { loadingDatabase = previous; }
+};
 
 std::string LastSegment(const std::string& id) {
   auto slash = id.rfind('/');
@@ -46,13 +59,24 @@ struct AssetDatabase::PendingPrefab {
   std::string file;
 };
 
+struct AssetDatabase::PendingReader {
+  nlohmann::json doc;
+  std::string file;
+  std::string type;
+  AssetReader reader;
+};
+
+void AssetDatabase::RegisterAssetReader(const std::string& typeName, AssetReader reader) {
+  Readers()[typeName] = std::move(reader);
+}
+
 AssetDatabase::AssetDatabase(std::filesystem::path root) : root_(std::move(root)) {}
 
 AssetDatabase::~AssetDatabase() {
   if (mainDatabase == this) mainDatabase = nullptr;
 }
 
-AssetDatabase* AssetDatabase::Main() { return mainDatabase; }
+AssetDatabase* AssetDatabase::Main() { return loadingDatabase ? loadingDatabase : mainDatabase; }
 void AssetDatabase::SetMain(AssetDatabase* db) { mainDatabase = db; }
 
 void AssetDatabase::Bind(JsonContext& ctx) const {
@@ -63,7 +87,53 @@ void AssetDatabase::Bind(JsonContext& ctx) const {
 
 DataAsset* AssetDatabase::Find(const std::string& id) const {
   auto it = assets_.find(id);
-  return it == assets_.end() ? nullptr : it->second.get();
+  if (it != assets_.end()) return it->second.get();
+  // A reader asset asked for before its turn is built now (only while LoadAll runs).
+  if (pendingReaders_.count(id)) return const_cast<AssetDatabase*>(this)->BuildReaderAsset(id);
+  return nullptr;
+}
+
+DataAsset* AssetDatabase::BuildReaderAsset(const std::string& id) {
+  auto it = pendingReaders_.find(id);
+  if (it == pendingReaders_.end()) {
+    auto found = assets_.find(id);
+    return found == assets_.end() ? nullptr : found->second.get();
+  }
+  PendingReader& pending = *it->second;
+  if (buildingReaders_.count(id)) {
+    LogWarning(pending.file + ": asset '" + id + "' refers to itself while it is being built");
+    ++readerProblems_;
+    return nullptr;
+  }
+  buildingReaders_.insert(id);
+  std::vector<std::string> problems;
+  std::unique_ptr<DataAsset> made;
+  try {
+    made = pending.reader(pending.doc, id, problems);
+  } catch (const std::exception& e) {
+    // Readers may use throwing JSON accessors; bad data must not end the program.
+    made.reset();
+    problems.push_back(std::string("the ") + pending.type + " reader failed: " + e.what());
+  }
+  std::set<std::string> logged;
+  for (const std::string& line : problems)
+    if (logged.insert(line).second) {
+      LogWarning(pending.file + ": " + line);
+      ++readerProblems_;
+    }
+  DataAsset* raw = nullptr;
+  if (made) {
+    made->name = id;
+    raw = made.get();
+    assets_[id] = std::move(made);
+    readerBuilt_.insert(id);
+  } else if (problems.empty()) {
+    LogWarning(pending.file + ": the " + pending.type + " reader built nothing");
+    ++readerProblems_;
+  }
+  buildingReaders_.erase(id);
+  pendingReaders_.erase(id);
+  return raw;
 }
 
 Prefab* AssetDatabase::FindPrefab(const std::string& id) const {
@@ -97,7 +167,9 @@ std::vector<std::string> AssetDatabase::PrefabIds() const {
 }
 
 int AssetDatabase::LoadAll() {
+  LoadingScope scope(this);
   int problems = 0;
+  readerProblems_ = 0;
   std::vector<std::pair<std::string, std::filesystem::path>> files;
   std::error_code ec;
   for (auto it = std::filesystem::recursive_directory_iterator(root_, ec);
@@ -136,6 +208,13 @@ int AssetDatabase::LoadAll() {
     }
     if (doc->contains("type")) {
       const Json& typeJson = (*doc)["type"];
+      if (typeJson.is_string() && Readers().count(typeJson.get<std::string>())) {
+        const std::string typeName = typeJson.get<std::string>();
+        if (Find(id)) continue;  // built by an earlier LoadAll; pointers to it stay valid
+        pendingReaders_[id] = std::make_unique<PendingReader>(
+            PendingReader{nlohmann::json(std::move(*doc)), ctx.file, typeName, Readers()[typeName]});
+        continue;
+      }
       const TypeInfo* type = typeJson.is_string() ? FindType(typeJson.get<std::string>()) : nullptr;
       if (!type || !type->IsA(TypeOf<DataAsset>()) || !type->create) {
         ctx.Report("type", type ? "'" + type->name + "' is not a data asset type that can be created"
@@ -169,6 +248,10 @@ int AssetDatabase::LoadAll() {
       pending_[id] = std::make_unique<PendingPrefab>(PendingPrefab{std::move(*doc), ctx.file});
     }
   }
+
+  // Reader assets next, in path order, so plain assets can refer to them.
+  while (!pendingReaders_.empty()) BuildReaderAsset(pendingReaders_.begin()->first);
+  problems += readerProblems_;
 
   for (auto& r : toRead) {
     JsonContext ctx;
@@ -215,6 +298,10 @@ bool AssetDatabase::Reload(const std::string& id) {
   Prefab* prefab = FindPrefab(id);
   if (!asset && !prefab) {
     ctx.Report("", "no asset '" + id + "' to reload");
+    return false;
+  }
+  if (asset && readerBuilt_.count(id)) {
+    ctx.Report("", "asset '" + id + "' was built by its type's reader and cannot be reloaded in place");
     return false;
   }
   std::optional<Json> doc = ReadJsonFile(ctx.file, ctx);

@@ -22,8 +22,7 @@ std::string StringOr(const Json& j, const char* key, const std::string& fallback
 }
 }  // namespace
 
-HierarchyBuilder::HierarchyBuilder(AssetDatabase& db, Scene& scene, const std::string& file)
-    : db_(db), scene_(scene) {
+HierarchyBuilder::HierarchyBuilder(AssetDatabase& db, Scene& scene, const std::string& file) : db_(db), scene_(scene) {
   ctx_.file = file;
   db.Bind(ctx_);
 }
@@ -72,7 +71,8 @@ void HierarchyBuilder::ApplyCommon(GameObject& go, const Json& node, const std::
     else
       ctx_.Report(Join(place, "layer"), "expected a layer number 0..31 or a layer name, got " + it->dump());
   }
-  if (auto it = node.find("transform"); it != node.end()) ApplyTransform(*go.transform(), *it, Join(place, "transform"));
+  if (auto it = node.find("transform"); it != node.end())
+    ApplyTransform(*go.transform(), *it, Join(place, "transform"));
   if (auto it = node.find("active"); it != node.end()) {
     if (it->is_boolean())
       go.SetActive(it->get<bool>());

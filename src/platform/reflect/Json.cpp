@@ -345,8 +345,8 @@ bool ReadValue(const Codec& codec, void* value, const Json& j, JsonContext& ctx,
       }
       std::string names;
       for (auto& [name, v] : e.names()) names += (names.empty() ? "" : ", ") + name;
-      ctx.Report(place, "expected one of " + (names.empty() ? std::string("(no names registered)") : names) +
-                            ", got " + Describe(j));
+      ctx.Report(place, "expected one of " + (names.empty() ? std::string("(no names registered)") : names) + ", got " +
+                            Describe(j));
       return false;
     }
     case FieldKind::List: {
@@ -424,12 +424,18 @@ bool ReadValue(const Codec& codec, void* value, const Json& j, JsonContext& ctx,
 
 Json WriteValue(const Codec& codec, const void* value, JsonContext& ctx) {
   switch (codec.kind) {
-    case FieldKind::Bool: return *static_cast<const bool*>(value);
-    case FieldKind::Int: return *static_cast<const int*>(value);
-    case FieldKind::Float: return FloatJson(*static_cast<const float*>(value));
-    case FieldKind::String: return *static_cast<const std::string*>(value);
-    case FieldKind::Vector2: return FloatArray(&static_cast<const Vector2*>(value)->x, 2);
-    case FieldKind::Vector3: return FloatArray(&static_cast<const Vector3*>(value)->x, 3);
+    case FieldKind::Bool:
+      return *static_cast<const bool*>(value);
+    case FieldKind::Int:
+      return *static_cast<const int*>(value);
+    case FieldKind::Float:
+      return FloatJson(*static_cast<const float*>(value));
+    case FieldKind::String:
+      return *static_cast<const std::string*>(value);
+    case FieldKind::Vector2:
+      return FloatArray(&static_cast<const Vector2*>(value)->x, 2);
+    case FieldKind::Vector3:
+      return FloatArray(&static_cast<const Vector3*>(value)->x, 3);
     case FieldKind::Quaternion: {
       Vector3 e = math::EulerAngles(*static_cast<const Quaternion*>(value));
       return FloatArray(&e.x, 3);
@@ -464,7 +470,8 @@ Json WriteValue(const Codec& codec, const void* value, JsonContext& ctx) {
       if (id.empty()) return nullptr;
       return id;
     }
-    case FieldKind::ObjectRef: return WriteObjectRef(static_cast<const ObjectRefCodec&>(codec).Get(value), ctx);
+    case FieldKind::ObjectRef:
+      return WriteObjectRef(static_cast<const ObjectRefCodec&>(codec).Get(value), ctx);
     case FieldKind::Record: {
       Json o = Json::object();
       for (auto& fi : static_cast<const RecordCodec&>(codec).record.fields) {
@@ -535,8 +542,8 @@ std::optional<Json> ReadJsonFile(const std::string& path, JsonContext& ctx, size
     return std::nullopt;
   }
   if (size > maxBytes) {
-    ctx.Report("", "file of " + std::to_string(size) + " bytes is larger than the limit of " +
-                       std::to_string(maxBytes));
+    ctx.Report("",
+               "file of " + std::to_string(size) + " bytes is larger than the limit of " + std::to_string(maxBytes));
     return std::nullopt;
   }
   std::ifstream in(path, std::ios::binary);
@@ -555,8 +562,8 @@ std::optional<Json> ReadJsonFile(const std::string& path, JsonContext& ctx, size
 }
 
 const Codec& detail::ScalarCodec(FieldKind kind) {
-  static const Codec codecs[] = {Codec(FieldKind::Bool),    Codec(FieldKind::Int),     Codec(FieldKind::Float),
-                                 Codec(FieldKind::String),  Codec(FieldKind::Vector2), Codec(FieldKind::Vector3),
+  static const Codec codecs[] = {Codec(FieldKind::Bool),       Codec(FieldKind::Int),     Codec(FieldKind::Float),
+                                 Codec(FieldKind::String),     Codec(FieldKind::Vector2), Codec(FieldKind::Vector3),
                                  Codec(FieldKind::Quaternion), Codec(FieldKind::Color)};
   return codecs[int(kind)];
 }

@@ -3,9 +3,8 @@
 // the same 32-bit value, enums by name, assets by id, scene objects by path.
 #pragma once
 
-#include <nlohmann/json.hpp>
-
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>

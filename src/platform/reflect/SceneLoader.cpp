@@ -26,7 +26,8 @@ BuiltScene BuildScene(const Json& doc, AssetDatabase& db, const std::string& fil
       ctx.Report("objects", "expected a list of objects");
     } else if (objects != doc.end()) {
       for (size_t i = 0; i < objects->size(); ++i)
-        if (GameObject* go = builder.BuildNode((*objects)[i], holder->transform(), "objects[" + std::to_string(i) + "]"))
+        if (GameObject* go =
+                builder.BuildNode((*objects)[i], holder->transform(), "objects[" + std::to_string(i) + "]"))
           out.roots_.emplace_back(go);
     }
   }

@@ -1,6 +1,5 @@
 #include "platform/scene/SceneManager.h"
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -131,10 +130,10 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
 }
 
 void SceneManager::FinishLoads() {
-  // In request order: a later load waits for the earlier ones to swap first.
+  // In request order. The parse overlapped the rest of the frame; waiting for it
+  // here makes the swap land on the same frame in every run (headless runs replay).
   while (!pending_.empty()) {
     Pending& p = *pending_.front();
-    if (p.parsed.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
     Parsed parsed = p.parsed.get();
     for (auto& line : parsed.problems) LogWarning(line + "; the current scene stays");
     bool ok = parsed.doc && SwapIn(p.op->buildIndex, &*parsed.doc, p.file);

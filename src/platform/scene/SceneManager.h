@@ -46,7 +46,8 @@ class SceneManager {
   /// Loads and swaps in a scene now (start-up). False, keeping the current scene, when it cannot.
   bool LoadScene(int buildIndex);
   /// Reads and parses the scene on a worker thread; the main thread builds it and
-  /// swaps it in at the end of a frame. A failed load keeps the current scene.
+  /// swaps it in at the end of the current frame (the next one when called between
+  /// frames), so `isDone` is false until then. A failed load keeps the current scene.
   std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
 
   /// Build index of the active scene (-1 when it did not come from a build index).

@@ -65,7 +65,8 @@ ReadStatus ReadFileLimited(const std::filesystem::path& path, size_t maxBytes, s
     return ReadStatus::Failed;
   }
   if (size > maxBytes) {
-    if (error) *error = "the file has " + std::to_string(size) + " bytes, more than the limit of " + std::to_string(maxBytes);
+    if (error)
+      *error = "the file has " + std::to_string(size) + " bytes, more than the limit of " + std::to_string(maxBytes);
     return ReadStatus::TooLarge;
   }
   std::ifstream in(path, std::ios::binary);

@@ -1,9 +1,8 @@
 #include "platform/storage/PlayerPrefs.h"
 
-#include <nlohmann/json.hpp>
-
 #include <limits>
 #include <map>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
 #include "platform/storage/DataFolder.h"
@@ -42,8 +41,10 @@ Store& Loaded() {
   const auto path = PrefsPath();
   std::string text, error;
   switch (ReadFileLimited(path, kMaxPrefsFile, text, &error)) {
-    case ReadStatus::Missing: return s;
-    case ReadStatus::Ok: break;
+    case ReadStatus::Missing:
+      return s;
+    case ReadStatus::Ok:
+      break;
     default:
       LogWarning(path.string() + ": cannot read the preferences (" + error + "); starting from none");
       SetAside(path);
@@ -57,9 +58,9 @@ Store& Loaded() {
   }
   for (auto it = doc.begin(); it != doc.end(); ++it) {
     const auto& v = *it;
-    bool fits = v.is_number_integer() && (v.is_number_unsigned() ? v.get<uint64_t>() <= uint64_t(INT32_MAX)
-                                                                  : v.get<int64_t>() >= INT32_MIN &&
-                                                                        v.get<int64_t>() <= INT32_MAX);
+    bool fits = v.is_number_integer() &&
+                (v.is_number_unsigned() ? v.get<uint64_t>() <= uint64_t(INT32_MAX)
+                                        : v.get<int64_t>() >= INT32_MIN && v.get<int64_t>() <= INT32_MAX);
     if (!fits) {
       LogWarning(path.string() + ": " + it.key() + ": expected a 32-bit integer, got " + v.dump() + "; ignored");
       continue;

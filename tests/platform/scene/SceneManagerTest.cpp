@@ -72,11 +72,9 @@ TEST_F(SceneManagerTest, AsyncLoadSwapsAtAFrameBoundary) {
 
   auto op = manager.LoadSceneAsync(1);
   EXPECT_FALSE(op->isDone);
-  for (int i = 0; i < 600 && !op->isDone; ++i) {
-    EXPECT_NE(Scene::Find("First"), nullptr);  // the old scene runs until the swap
-    Frames(1);
-  }
-  ASSERT_TRUE(op->isDone);
+  EXPECT_NE(Scene::Find("First"), nullptr);  // the old scene runs until the frame ends
+  Frames(1);
+  ASSERT_TRUE(op->isDone);  // the same frame in every run
   EXPECT_FALSE(op->failed);
   EXPECT_EQ(manager.activeBuildIndex(), 1);
   EXPECT_EQ(Scene::Find("First"), nullptr);
@@ -97,7 +95,7 @@ TEST_F(SceneManagerTest, AFailedLoadKeepsTheCurrentScene) {
   EXPECT_FALSE(manager.LoadScene(9));
   auto missing = manager.LoadSceneAsync(5);
   auto broken = manager.LoadSceneAsync(6);
-  for (int i = 0; i < 600 && !broken->isDone; ++i) Frames(1);
+  Frames(1);
   EXPECT_TRUE(missing->isDone && missing->failed);
   EXPECT_TRUE(broken->isDone && broken->failed);
   EXPECT_EQ(log.lines().size(), 3u);
@@ -134,7 +132,8 @@ TEST_F(ShippedScenes, OptionsAndFlagsSurviveFromOneRunToTheNext) {
     data.assets().Get<game::BooleanSO>("characters/has_done_tut")->Boolean = true;
   }
   for (int i = 0; i < 7; ++i) EXPECT_TRUE(std::filesystem::exists(dataDir / ("Options_" + std::to_string(i) + ".pso")));
-  for (int i = 0; i < 5; ++i) EXPECT_TRUE(std::filesystem::exists(dataDir / ("Progress_" + std::to_string(i) + ".pso")));
+  for (int i = 0; i < 5; ++i)
+    EXPECT_TRUE(std::filesystem::exists(dataDir / ("Progress_" + std::to_string(i) + ".pso")));
 
   GameData data(engine, BRAWLER_ASSET_DIR, dataDir.string());
   EXPECT_TRUE(data.assets().Get<game::BooleanSO>("options/gore")->Boolean);  // the authored value, until loaded

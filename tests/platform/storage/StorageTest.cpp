@@ -1,6 +1,5 @@
 // The binary string stream, atomic files, the data folder and the preferences store.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -30,9 +29,9 @@ std::string Slurp(const std::filesystem::path& p) {
 }
 
 TEST(Nrbf, TheFortyByteExampleIsExact) {
-  const std::string expected = Bytes({0x00, 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 1, 0, 0, 0, 0, 0, 0, 0, 0x06, 1, 0, 0,
-                                      0, 0x10}) +
-                               "{\"Boolean\":true}" + Bytes({0x0B});
+  const std::string expected =
+      Bytes({0x00, 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 1, 0, 0, 0, 0, 0, 0, 0, 0x06, 1, 0, 0, 0, 0x10}) +
+      "{\"Boolean\":true}" + Bytes({0x0B});
   ASSERT_EQ(expected.size(), 40u);
   EXPECT_EQ(EncodeNrbfString("{\"Boolean\":true}"), expected);
   EXPECT_EQ(DecodeNrbfString(expected), "{\"Boolean\":true}");

@@ -1,7 +1,8 @@
 // Loads every asset, prefab and scene the game ships and fails on any report.
+// It knows every type through the one registration function the app uses.
 #include <gtest/gtest.h>
 
-#include "RegisterAll.h"
+#include "platform/app/RegisterAllTypes.h"
 #include "platform/core/Prefab.h"
 #include "platform/reflect/AssetDatabase.h"
 #include "platform/reflect/SceneLoader.h"
@@ -14,7 +15,7 @@ class AssetLint : public testing_support::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    RegisterAllTypesForLint();
+    engine::RegisterAllTypes();
     engine::SetPersistentDataPath(dataDir);
   }
 };

@@ -1,4 +1,0 @@
-#pragma once
-
-/// Registers every engine and game type that assets may name.
-void RegisterAllTypesForLint();
