@@ -88,7 +88,7 @@ void BuildFighter(GameObject& root, GameObjectEvent* onHit) {
   for (int slot = 0; slot < EntityCasting::kSlotCount; ++slot) {
     GameObject* go = root.scene()->CreateGameObject("Volume" + std::to_string(slot));
     go->transform()->SetParent(root.transform(), false);
-    go->transform()->SetLocalPosition(Vector3(0, 1, 1));
+    go->transform()->SetLocalPosition(Vector3(0, 1, 2));
     auto* box = go->AddComponent<BoxCollider>();
     box->isTrigger = true;
     CastCollider* volume = slot == 0 ? go->AddComponent<ShieldCastCollider>() : go->AddComponent<CastCollider>();
@@ -115,6 +115,8 @@ void Fighter::Touch(int slot, const Fighter& other) const {
 
 void CombatTest::SetUp() {
   EngineTest::SetUp();
+  world = std::make_unique<PhysicsWorld>(engine);
+  world->SetGravity(Vector3(0));
   RegisterFighterTypes();
   onHit = static_cast<GameObjectEvent*>(assets.emplace_back(CreateAsset<GameObjectEvent>("OnHit")).get());
   fighterTemplate = std::make_unique<Prefab>("Fighter", [this](GameObject& root) { BuildFighter(root, onHit); });
@@ -122,6 +124,7 @@ void CombatTest::SetUp() {
 
 void CombatTest::TearDown() {
   EngineTest::TearDown();
+  world.reset();
   fighterTemplate.reset();
   Time::timeScale = 1.f;
 }

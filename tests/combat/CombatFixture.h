@@ -19,6 +19,7 @@
 #include "core/GameEvent.h"
 #include "platform/core/Prefab.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "core/EntityMovement.h"
 #include "player/PlayerTargetManager.h"
@@ -58,7 +59,8 @@ class CombatTest : public testing_support::EngineTest {
                                    std::vector<game::AugmentSO*> augments = {});
   game::AbilityFunctional* Ability(const std::string& name, game::CastType castType = game::CastType::frontalBox);
   game::AugmentSO* Augment(game::AugmentSO::AugmentType type, bool affectsDefault = false);
-  /// A fighter copied from the shared template, placed at `x` on the ground facing +z.
+  /// A fighter copied from the shared template, placed at `x` on the ground facing +z. Its hit
+  /// volumes reach from 1.5 to 2.5 ahead, clear of fighters placed beside it.
   Fighter Spawn(bool isPlayer, float x = 0.f, game::EntityAbilityList* loadout = nullptr, int health = 10,
                 int shield = 10);
   /// Calls `fn` whenever `channel` is raised.
@@ -66,6 +68,8 @@ class CombatTest : public testing_support::EngineTest {
   /// Runs one frame so that the copies' first-active steps have run.
   void Settle() { Frames(1); }
 
+  /// Real physics without gravity, so fighters stay where they are placed.
+  std::unique_ptr<engine::PhysicsWorld> world;
   std::unique_ptr<engine::Prefab> fighterTemplate;
   game::EntityDataSO* data = nullptr;
   game::GameObjectEvent* onHit = nullptr;

@@ -55,7 +55,10 @@ TEST_F(OneAttackTest, SlotToDamageAndBack) {
   Listen(onHit, [&](GameObject*) { ++hits; });
 
   Fighter player = Spawn(true, 0, Loadout({jab}));
-  Fighter enemy = Spawn(false, 0.5f);
+  Fighter enemy = Spawn(false, 0);
+  // Right in front of the player, inside the reach of its volumes: physics reports the contacts.
+  enemy.root->transform()->SetPosition(Vector3(0, 0, 2));
+  Frames(2);
   auto* clip = player.model->AddComponent<ClipEvents>();
   clip->state = "Jab";
   clip->events = {{0.1f, {"OpenCollidermitIndex", 9}}, {0.3f, {"CloseCollidermitIndex", 9}}};
@@ -65,15 +68,12 @@ TEST_F(OneAttackTest, SlotToDamageAndBack) {
   EXPECT_EQ(player.Volume(9)->myAbility, jab) << "frontalBox_Small arms slot 9";
   Tick(0.05f);
   EXPECT_FALSE(player.Volume(9)->gameObject()->activeSelf()) << "not before the clip's frame";
-  player.Touch(9, enemy);
   EXPECT_EQ(enemy.stats->shield, 10);
 
   Tick(0.1f);
   ASSERT_TRUE(player.Volume(9)->gameObject()->activeSelf());
   EXPECT_EQ(player.casting->combatState, EntityCasting::CombatStates::Attacking);
-  player.Touch(9, enemy);
-  player.Touch(9, enemy);
-  EXPECT_EQ(enemy.stats->shield, 8) << "one hit per window on the same target";
+  EXPECT_EQ(enemy.stats->shield, 8) << "one hit per window while the target stays inside";
   EXPECT_EQ(hits, 1);
   ASSERT_NE(enemy.stats->lastAbilityHit, nullptr);
   EXPECT_NE(enemy.stats->lastAbilityHit, static_cast<AbilitySO*>(jab));
