@@ -45,8 +45,7 @@ void RegisterCombatCoreTypes() {
                                   {"frontalBox_Spear", 12},
                                   {"frontalBox_Wide", 13},
                                   {"grab", 14}});
-  engine::RegisterEnum<AugmentSO::AugmentType>(
-      {{"Magnetic", 0}, {"Radioactive", 1}, {"Electric", 2}, {"Pressure", 3}});
+  engine::RegisterEnum<AugmentSO::AugmentType>({{"Magnetic", 0}, {"Radioactive", 1}, {"Electric", 2}, {"Pressure", 3}});
   engine::RegisterEnum<EntityActionHolder::AbilityState>({{"ready", 0}, {"active", 1}, {"cooldown", 2}});
 
   // Field order is the authored and saved order of each asset.
@@ -82,8 +81,7 @@ void RegisterCombatCoreTypes() {
       .Field("ilvunerabilityTime", &AS::ilvunerabilityTime)
       .Field("healthCorrosionDamage", &AS::healthCorrosionDamage)
       .Field("shieldCorrosionDamage", &AS::shieldCorrosionDamage);
-  RegisterType<AbilityFunctional, AbilitySO>("AbilityFunctional")
-      .Field("Description", &AbilityFunctional::Description);
+  RegisterType<AbilityFunctional, AbilitySO>("AbilityFunctional").Field("Description", &AbilityFunctional::Description);
   RegisterType<AugmentSO, DataAsset>("AugmentSO")
       .Field("augmentType", &AugmentSO::augmentType)
       .Field("affectsDefault", &AugmentSO::affectsDefault)

@@ -65,12 +65,12 @@ struct DamageCase {
 };
 
 const DamageCase kDamageCases[] = {
-    {"main damage goes to a shield above 0", 2, 10, [](AbilitySO& a) { a.shieldDmg = 1; }, Aug::Magnetic, false, 1,
-     10, false, true},
+    {"main damage goes to a shield above 0", 2, 10, [](AbilitySO& a) { a.shieldDmg = 1; }, Aug::Magnetic, false, 1, 10,
+     false, true},
     {"shield at 0 sends main damage to health", 0, 10, [](AbilitySO& a) { a.shieldDmg = 3; }, Aug::Magnetic, false, 0,
      7, false, true},
-    {"shield spills below zero, never into health", 1, 10, [](AbilitySO& a) { a.shieldDmg = 4; }, Aug::Magnetic,
-     false, -3, 10, false, true},
+    {"shield spills below zero, never into health", 1, 10, [](AbilitySO& a) { a.shieldDmg = 4; }, Aug::Magnetic, false,
+     -3, 10, false, true},
     {"health damage only counts as damaging; the amount dealt is shieldDmg", 0, 10,
      [](AbilitySO& a) {
        a.shieldDmg = 0;

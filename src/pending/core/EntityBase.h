@@ -13,8 +13,7 @@ namespace game {
 class EntityBase : public engine::Component {
  public:
   engine::Ptr<engine::Animator> anim;
-  bool isEmptyBlock = false, isEmptyAir = false, isEmptyHit = false, isEmptyLaunch = false,
-       isEmptyGrabAttack = false;
+  bool isEmptyBlock = false, isEmptyAir = false, isEmptyHit = false, isEmptyLaunch = false, isEmptyGrabAttack = false;
   int LcomboIndex = 0;
   bool canLCombo = true;
   float LcomboCDtimer = 0.666f;
