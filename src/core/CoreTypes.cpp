@@ -1,5 +1,6 @@
 #include "core/CoreTypes.h"
 
+#include "core/AnimCoreTypes.h"
 #include "core/GameEventListener.h"
 #include "core/GameStateManager.h"
 #include "core/VariableAssets.h"
@@ -24,6 +25,7 @@ void RegisterCoreTypes() {
   RegisterType<GameStateManager, Component>("GameStateManager")
       .Method("StartGame", &GameStateManager::StartGame)
       .Method("OnPlayerDied", &GameStateManager::OnPlayerDied);
+  RegisterAnimCoreTypes();
 }
 
 }  // namespace game
