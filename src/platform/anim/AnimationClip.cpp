@@ -18,10 +18,26 @@ size_t KeyBefore(const std::vector<Key>& keys, float time) {
 }
 
 void Warn(const std::string& source, const std::string& where, const std::string& what) {
-  LogWarning(source + ": " + where + ": " + what);
+  detail::ReportAssetProblem(source, where, what);
 }
 
+thread_local std::vector<std::string>* problemList = nullptr;
+
 }  // namespace
+
+namespace detail {
+
+void ReportAssetProblem(const std::string& source, const std::string& where, const std::string& what) {
+  if (problemList)
+    problemList->push_back(where + ": " + what);
+  else
+    LogWarning(source + ": " + where + ": " + what);
+}
+
+ProblemListScope::ProblemListScope(std::vector<std::string>& list) : previous(problemList) { problemList = &list; }
+ProblemListScope::~ProblemListScope() { problemList = previous; }
+
+}  // namespace detail
 
 Quaternion BoneCurve::SampleRotation(float time) const {
   if (rotation.empty()) return Quaternion(1, 0, 0, 0);
@@ -221,6 +237,12 @@ std::unique_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& doc
                " s lies past the clip's length and never fires");
     }
   return clip;
+}
+
+std::unique_ptr<DataAsset> ReadAnimationClip(const nlohmann::json& doc, const std::string& id,
+                                             std::vector<std::string>& problems) {
+  detail::ProblemListScope scope(problems);
+  return AnimationClip::FromJson(doc, id);
 }
 
 std::unique_ptr<AnimationClip> AnimationClip::FromFile(const std::string& path) {

@@ -59,4 +59,18 @@ class AnimationClip : public DataAsset {
   static std::unique_ptr<AnimationClip> FromFile(const std::string& path);
 };
 
+/// Reader for the asset database: problems go to `problems` as "place: what" instead of the log.
+std::unique_ptr<DataAsset> ReadAnimationClip(const nlohmann::json& doc, const std::string& id,
+                                             std::vector<std::string>& problems);
+
+namespace detail {
+/// Where load problems go: the log, or a reader's list while one runs on this thread.
+void ReportAssetProblem(const std::string& source, const std::string& where, const std::string& what);
+struct ProblemListScope {
+  explicit ProblemListScope(std::vector<std::string>& list);
+  ~ProblemListScope();
+  std::vector<std::string>* previous;
+};
+}  // namespace detail
+
 }  // namespace engine

@@ -11,7 +11,7 @@ namespace engine {
 namespace {
 
 void Warn(const std::string& source, const std::string& where, const std::string& what) {
-  LogWarning((source.empty() ? std::string("AnimatorController") : source) + ": " + where + ": " + what);
+  detail::ReportAssetProblem(source.empty() ? std::string("AnimatorController") : source, where, what);
 }
 
 bool ModeFits(AnimatorConditionMode mode, AnimatorParameterType type) {
@@ -44,7 +44,7 @@ AnimatorState& AnimatorController::AddState(int layer, std::string name, const A
   AnimatorState s;
   s.name = std::move(name);
   s.speed = speed;
-  if (clip) s.motions.push_back(AnimatorMotion{clip, 0, {}});
+  if (clip) s.motions.push_back(AnimatorMotion{clip, 0, {}, {}});
   layers[size_t(layer)].states.push_back(std::move(s));
   return layers[size_t(layer)].states.back();
 }
@@ -53,7 +53,7 @@ AnimatorState& AnimatorController::AddBlendState(int layer, std::string name, st
                                                  std::vector<std::pair<const AnimationClip*, float>> clips) {
   AnimatorState& s = AddState(layer, std::move(name));
   s.blendParameter = std::move(parameter);
-  for (auto& [clip, threshold] : clips) s.motions.push_back(AnimatorMotion{clip, threshold, {}});
+  for (auto& [clip, threshold] : clips) s.motions.push_back(AnimatorMotion{clip, threshold, {}, {}});
   return s;
 }
 
@@ -80,7 +80,14 @@ int AnimatorController::FindStateIndex(int layer, std::string_view name) const {
 
 void AnimatorController::Finalize(const std::string& sourceName) {
   if (finalized_) return;
+  Validate(sourceName);
+  BindClips(sourceName.empty() ? name : sourceName);
   finalized_ = true;
+}
+
+void AnimatorController::Validate(const std::string& sourceName) {
+  if (validated_) return;
+  validated_ = true;
   const std::string& source = sourceName.empty() ? name : sourceName;
 
   for (size_t i = 0; i < parameters.size(); ++i)
@@ -126,7 +133,8 @@ void AnimatorController::Finalize(const std::string& sourceName) {
       AnimatorState& s = layer.states[si];
       if (FindStateIndex(int(li), s.name) != int(si))
         Warn(source, "layer \"" + layer.name + "\"", "state \"" + s.name + "\" is declared twice; the first is used");
-      std::erase_if(s.motions, [](const AnimatorMotion& m) { return m.clip == nullptr; });
+      // Motions without a clip or a pending id are dropped; pending ones wait for BindClips.
+      std::erase_if(s.motions, [](const AnimatorMotion& m) { return m.clip == nullptr && m.clipId.empty(); });
       if (s.speed < 0) {
         Warn(source, "state \"" + s.name + "\"", "negative speed is not supported; 0 used");
         s.speed = 0;
@@ -163,6 +171,19 @@ void AnimatorController::Finalize(const std::string& sourceName) {
     }
   }
   hookCount_ = hooks;
+}
+
+void AnimatorController::BindClips(const std::string& source) {
+  for (AnimatorLayer& layer : layers)
+    for (AnimatorState& s : layer.states) {
+      for (AnimatorMotion& m : s.motions)
+        if (!m.clip && !m.clipId.empty()) {
+          m.clip = clipResolver ? clipResolver(m.clipId) : nullptr;
+          if (!m.clip)
+            Warn(source, "state \"" + s.name + "\"", "clip \"" + m.clipId + "\" not found; the state plays without it");
+        }
+      std::erase_if(s.motions, [](const AnimatorMotion& m) { return m.clip == nullptr; });
+    }
 
   // One bone table for the whole controller, so an animator binds each path once.
   auto boneIndex = [&](const std::string& path) {
@@ -274,15 +295,19 @@ void ReadTransitions(const nlohmann::json& list, std::vector<AnimatorTransition>
   }
 }
 
-const AnimationClip* ResolveClip(const nlohmann::json& v, const AnimatorController::ClipResolver& clips,
-                                 const std::string& source, const std::string& where) {
-  if (!v.is_string()) {
+// A clip not loaded yet keeps its id and is looked up again when the controller is first used.
+bool ReadMotion(const nlohmann::json& v, float threshold, AnimatorState& s,
+                const AnimatorController::ClipResolver& clips, const std::string& source, const std::string& where) {
+  if (!v.is_string() || v.get<std::string>().empty()) {
     Warn(source, where, "expected a clip id");
-    return nullptr;
+    return false;
   }
-  const AnimationClip* clip = clips ? clips(v.get<std::string>()) : nullptr;
-  if (!clip) Warn(source, where, "clip \"" + v.get<std::string>() + "\" not found; the state plays no clip");
-  return clip;
+  AnimatorMotion m;
+  m.clipId = v.get<std::string>();
+  m.clip = clips ? clips(m.clipId) : nullptr;
+  m.threshold = threshold;
+  s.motions.push_back(std::move(m));
+  return true;
 }
 
 void ReadBehaviours(const nlohmann::json& list, AnimatorState& s, const std::string& source, const std::string& where) {
@@ -324,7 +349,7 @@ void ReadState(const nlohmann::json& j, AnimatorController& ctrl, int li, const 
     const nlohmann::json& v = f.value();
     if (k == "name") continue;
     if (k == "clip") {
-      if (const AnimationClip* c = ResolveClip(v, clips, source, sw + ".clip")) s.motions.push_back({c, 0, {}});
+      ReadMotion(v, 0, s, clips, source, sw + ".clip");
     } else if (k == "speed" && v.is_number()) {
       s.speed = v.get<float>();
     } else if (k == "blend") {
@@ -342,8 +367,7 @@ void ReadState(const nlohmann::json& j, AnimatorController& ctrl, int li, const 
           Warn(source, mw, "expected {\"clip\": id, \"threshold\": number}; skipped");
           continue;
         }
-        if (const AnimationClip* c = ResolveClip(m["clip"], clips, source, mw + ".clip"))
-          s.motions.push_back({c, m["threshold"].get<float>(), {}});
+        ReadMotion(m["clip"], m["threshold"].get<float>(), s, clips, source, mw + ".clip");
       }
     } else if (k == "transitions") {
       ReadTransitions(v, s.transitions, source, sw + ".transitions");
@@ -440,8 +464,21 @@ std::unique_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
       Warn(source, key, "unknown field or wrong type; ignored");
     }
   }
-  ctrl->Finalize(source);
+  ctrl->clipResolver = clips;
+  ctrl->Validate(source);
+  bool pending = false;
+  for (const AnimatorLayer& layer : ctrl->layers)
+    for (const AnimatorState& s : layer.states)
+      for (const AnimatorMotion& m : s.motions) pending = pending || !m.clip;
+  if (!pending) ctrl->Finalize(source);
   return ctrl;
+}
+
+std::unique_ptr<DataAsset> ReadAnimatorController(const nlohmann::json& doc, const std::string& id,
+                                                  std::vector<std::string>& problems,
+                                                  AnimatorController::ClipResolver clips) {
+  detail::ProblemListScope scope(problems);
+  return AnimatorController::FromJson(doc, id, clips);
 }
 
 std::unique_ptr<AnimatorController> AnimatorController::FromFile(const std::string& path, const ClipResolver& clips) {

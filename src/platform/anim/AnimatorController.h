@@ -1,6 +1,8 @@
 // AnimatorController: parameters, layers of named states with transitions,
 // any-state transitions and a default state per layer. Built in code or from
 // JSON; Finalize() resolves names to indices before any animator uses it.
+// Clips named by id that are not loaded yet are looked up again at Finalize,
+// so controllers may load before their clips.
 #pragma once
 
 #include <functional>
@@ -52,6 +54,7 @@ struct AnimatorMotion {
   const AnimationClip* clip = nullptr;
   float threshold = 0;
   std::vector<int> curveBones;  ///< per curve of the clip: index into the controller's bones (Finalize)
+  std::string clipId;           ///< asset id when read from data; resolved at Finalize if the clip was not loaded yet
 };
 
 struct AnimatorState {
@@ -108,6 +111,8 @@ class AnimatorController : public DataAsset {
   /// Resolves names to indices, binds clip curves to bones and reports bad references with
   /// `source`; broken transitions and conditions are dropped. Runs once; animators call it.
   void Finalize(const std::string& source = "");
+  /// The name checks of Finalize alone (no clips needed); runs once.
+  void Validate(const std::string& source = "");
   bool finalized() const { return finalized_; }
 
   // --- after Finalize ---
@@ -124,11 +129,22 @@ class AnimatorController : public DataAsset {
                                                       const ClipResolver& clips);
   static std::unique_ptr<AnimatorController> FromFile(const std::string& path, const ClipResolver& clips);
 
+  /// Finds clips still missing at Finalize (kept from FromJson).
+  ClipResolver clipResolver;
+
  private:
+  void BindClips(const std::string& source);
+  bool validated_ = false;
   std::vector<std::string> bonePaths_;
   std::vector<unsigned char> boneHasPosition_;
   int hookCount_ = 0;
   bool finalized_ = false;
 };
+
+/// Reader for the asset database: problems go to `problems` as "place: what" instead of the log.
+/// `clips` finds clips by asset id, now or at first use.
+std::unique_ptr<DataAsset> ReadAnimatorController(const nlohmann::json& doc, const std::string& id,
+                                                  std::vector<std::string>& problems,
+                                                  AnimatorController::ClipResolver clips);
 
 }  // namespace engine

@@ -2,7 +2,9 @@
 // files that report each problem with the file's name and keep the rest.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 
 #include "AnimTestSupport.h"
 
@@ -81,15 +83,52 @@ TEST_F(AnimationAssets, BrokenControllerDropsOnlyWhatIsBroken) {
   testing_support::LogCapture log;
   auto* ctrl = LoadController("broken_controller.json");
   ASSERT_NE(ctrl, nullptr);
-  EXPECT_EQ(LinesNaming(log, "broken_controller.json"), 7u);
-  EXPECT_EQ(log.lines().size(), 7u);
+  EXPECT_EQ(LinesNaming(log, "broken_controller.json"), 6u);
+  EXPECT_EQ(log.lines().size(), 6u);
   ASSERT_EQ(ctrl->layers[0].states[0].transitions.size(), 1u) << "only the sound transition is kept";
 
+  // A clip id that is still unknown when the controller is first used is reported then.
   auto* a = MakeFighter(ctrl);
+  EXPECT_EQ(LinesNaming(log, "broken_controller.json"), 7u);
+  EXPECT_EQ(log.lines().size(), 7u);
   EXPECT_EQ(a->GetCurrentStateName(), "Idle") << "a missing default state falls back to the first";
   a->SetFloat("Speed", 1);
   Frames(1);
   EXPECT_TRUE(a->IsInState("Run"));
+}
+
+TEST_F(AnimationAssets, ReadersListProblemsAndControllersMayLoadBeforeTheirClips) {
+  testing_support::LogCapture log;
+  std::vector<std::string> problems;
+  auto doc = [](const std::string& file) {
+    std::ifstream in(kDir + file);
+    return nlohmann::json::parse(in);
+  };
+  // Loaded in the "wrong" order: the controller first, while no clip exists yet.
+  auto asset =
+      engine::ReadAnimatorController(doc("fighter.json"), "anim/fighter", problems,
+                                     [this](const std::string& id) { return byId.count(id) ? byId[id] : nullptr; });
+  auto* ctrl = dynamic_cast<engine::AnimatorController*>(asset.get());
+  ASSERT_NE(ctrl, nullptr);
+  EXPECT_TRUE(problems.empty());
+  for (const char* id : {"anim/idle", "anim/attack"}) {
+    auto clip = engine::ReadAnimationClip(doc(std::string(id).substr(5) + ".json"), id, problems);
+    byId[id] = dynamic_cast<engine::AnimationClip*>(clip.get());
+    ASSERT_NE(byId[id], nullptr);
+    clips.emplace_back(static_cast<engine::AnimationClip*>(clip.release()));
+  }
+  auto* a = MakeFighter(ctrl);
+  a->SetTrigger("LightAttack");
+  Tick(0.2f);
+  EXPECT_TRUE(a->IsInState("Melee_1"));
+  EXPECT_EQ(JournalCount("PingInt:3"), 1u) << "the attack clip was bound at first use";
+
+  auto broken = engine::ReadAnimationClip(doc("broken_clip.json"), "anim/broken", problems);
+  EXPECT_NE(broken, nullptr);
+  EXPECT_EQ(problems.size(), 5u);
+  EXPECT_EQ(problems[0], "colour: unknown field ignored");
+  EXPECT_TRUE(log.lines().empty()) << "reader problems go to the list, not the log";
+  controllers.emplace_back(static_cast<engine::AnimatorController*>(asset.release()));
 }
 
 TEST_F(AnimationAssets, UnreadableFilesGiveOneLineAndNoAsset) {
