@@ -17,11 +17,13 @@ int main(int argc, char** argv) {
   std::vector<std::filesystem::path> files;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if ((arg == "-o" || arg == "--out") && i + 1 < argc) outDir = argv[++i];
+    if ((arg == "-o" || arg == "--out") && i + 1 < argc)
+      outDir = argv[++i];
     else if (arg == "-h" || arg == "--help") {
       std::printf("usage: render_sound [-o OUTDIR] SOUND.json...\n");
       return 0;
-    } else files.emplace_back(arg);
+    } else
+      files.emplace_back(arg);
   }
   if (files.empty()) {
     std::fprintf(stderr, "usage: render_sound [-o OUTDIR] SOUND.json...\n");

@@ -17,8 +17,7 @@ class AudioClip : public DataAsset {
   ~AudioClip() override;
 
   /// A clip that owns `samples` (mono, -1..1) at `frequency` samples per second.
-  static std::unique_ptr<AudioClip> Create(const std::string& name, std::vector<float> samples,
-                                           int frequency = 44100);
+  static std::unique_ptr<AudioClip> Create(const std::string& name, std::vector<float> samples, int frequency = 44100);
 
   /// Samples per second.
   int frequency = 44100;

@@ -40,7 +40,9 @@ AudioDevice::~AudioDevice() {
 
 AudioDevice* AudioDevice::Get() { return current; }
 
-std::unique_ptr<AudioDevice> AudioDevice::CreateNull() { return std::unique_ptr<AudioDevice>(new AudioDevice(Backend::Null)); }
+std::unique_ptr<AudioDevice> AudioDevice::CreateNull() {
+  return std::unique_ptr<AudioDevice>(new AudioDevice(Backend::Null));
+}
 
 const std::vector<float>& AudioDevice::captured() const {
   static const std::vector<float> none;

@@ -71,9 +71,7 @@ class AudioDevice {
   // Back-end hooks. The base class is the null back end: it mixes nothing and
   // advances voices without a handle itself.
   /// Starts a voice for `source` at `startSeconds`; 0 when none is free (it then plays virtually).
-  virtual uint32_t StartVoice(const AudioSource& source, double startSeconds, float gain, float pitch) {
-    return 0;
-  }
+  virtual uint32_t StartVoice(const AudioSource& source, double startSeconds, float gain, float pitch) { return 0; }
   virtual void StopVoice(uint32_t voice) {}
   /// Applies gain, pitch, looping and position; seeks when `seekSeconds` >= 0.
   virtual void ApplyVoice(const AudioSource& source, uint32_t voice, float gain, float pitch, double seekSeconds) {}

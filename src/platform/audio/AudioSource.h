@@ -60,10 +60,10 @@ class AudioSource : public Component {
   bool playing_ = false;
   // Bookkeeping of the device that plays it.
   int playingIndex_ = -1;
-  uint32_t voice_ = 0;             // back-end voice handle, 0 when mixed virtually
+  uint32_t voice_ = 0;  // back-end voice handle, 0 when mixed virtually
   const AudioClip* voiceClip_ = nullptr;
-  double position_ = 0;            // seconds
-  float reportedTime_ = 0.f;       // `time` as last written by the device, to detect seeks
+  double position_ = 0;       // seconds
+  float reportedTime_ = 0.f;  // `time` as last written by the device, to detect seeks
 };
 
 }  // namespace engine

@@ -9,7 +9,9 @@
 namespace engine {
 
 void RegisterAudioTypes() {
-  RegisterType<AudioSource, Component>("AudioSource").Method("Play", &AudioSource::Play).Method("Stop", &AudioSource::Stop);
+  RegisterType<AudioSource, Component>("AudioSource")
+      .Method("Play", &AudioSource::Play)
+      .Method("Stop", &AudioSource::Stop);
   RegisterType<AudioListener, Component>("AudioListener");
   RegisterType<AudioClip, DataAsset>("AudioClip");
   RegisterType<SynthSound, AudioClip>("SynthSound");

@@ -53,10 +53,14 @@ class SvFilter {
     ic1_ = 2.f * v1 - ic1_;
     ic2_ = 2.f * v2 - ic2_;
     switch (type) {
-      case FilterType::LowPass: return v2;
-      case FilterType::HighPass: return v0 - k_ * v1 - v2;
-      case FilterType::BandPass: return v1;
-      case FilterType::None: break;
+      case FilterType::LowPass:
+        return v2;
+      case FilterType::HighPass:
+        return v0 - k_ * v1 - v2;
+      case FilterType::BandPass:
+        return v1;
+      case FilterType::None:
+        break;
     }
     return v0;
   }
@@ -124,13 +128,19 @@ void RenderLayer(const Layer& layer, float ratio, float gate, float velocity, in
 
     float v = 0.f;
     switch (layer.wave) {
-      case Wave::Sine: v = std::sin(kTwoPi * phase); break;
+      case Wave::Sine:
+        v = std::sin(kTwoPi * phase);
+        break;
       case Wave::Square:
         v = (phase < duty ? 1.f : -1.f) + PolyBlep(phase, std::max(step, 1e-6f)) -
             PolyBlep(std::fmod(phase + 1.f - duty, 1.f), std::max(step, 1e-6f));
         break;
-      case Wave::Saw: v = 2.f * phase - 1.f - PolyBlep(phase, std::max(step, 1e-6f)); break;
-      case Wave::Triangle: v = 1.f - 4.f * std::abs(phase - 0.5f); break;
+      case Wave::Saw:
+        v = 2.f * phase - 1.f - PolyBlep(phase, std::max(step, 1e-6f));
+        break;
+      case Wave::Triangle:
+        v = 1.f - 4.f * std::abs(phase - 0.5f);
+        break;
       case Wave::Noise:
         if (f <= 0) {
           v = noise.Next();
@@ -285,8 +295,10 @@ float NoteFrequency(const char* s, size_t n) {
   if (letter < 'A' || letter > 'G') return 0.f;
   int semitone = kSemitone[letter - 'A'];
   size_t i = 1;
-  if (s[i] == '#') ++semitone, ++i;
-  else if (s[i] == 'b') --semitone, ++i;
+  if (s[i] == '#')
+    ++semitone, ++i;
+  else if (s[i] == 'b')
+    --semitone, ++i;
   if (i >= n) return 0.f;
   bool negative = s[i] == '-';
   if (negative) ++i;

@@ -34,11 +34,16 @@ void ReadFilter(const json& j, Filter& f, Problems& p, const std::string& path) 
   ReportUnknownKeys(j, {"type", "cutoff", "cutoffEnd", "resonance", "lfoRate", "lfoDepth", "keyTrack"}, p, path);
   if (auto it = j.find("type"); it != j.end()) {
     const std::string t = it->is_string() ? it->get<std::string>() : "";
-    if (t == "lowpass") f.type = FilterType::LowPass;
-    else if (t == "highpass") f.type = FilterType::HighPass;
-    else if (t == "bandpass") f.type = FilterType::BandPass;
-    else if (t == "none") f.type = FilterType::None;
-    else p.push_back(Join(path, "type") + ": expected lowpass, highpass, bandpass or none");
+    if (t == "lowpass")
+      f.type = FilterType::LowPass;
+    else if (t == "highpass")
+      f.type = FilterType::HighPass;
+    else if (t == "bandpass")
+      f.type = FilterType::BandPass;
+    else if (t == "none")
+      f.type = FilterType::None;
+    else
+      p.push_back(Join(path, "type") + ": expected lowpass, highpass, bandpass or none");
   } else {
     f.type = FilterType::LowPass;
   }
@@ -74,27 +79,38 @@ void ReadLayer(const json& j, Layer& l, Problems& p, const std::string& path) {
                     p, path);
   if (auto it = j.find("wave"); it != j.end()) {
     const std::string w = it->is_string() ? it->get<std::string>() : "";
-    if (w == "sine") l.wave = Wave::Sine;
-    else if (w == "square") l.wave = Wave::Square;
-    else if (w == "saw") l.wave = Wave::Saw;
-    else if (w == "triangle") l.wave = Wave::Triangle;
-    else if (w == "noise") l.wave = Wave::Noise;
-    else p.push_back(Join(path, "wave") + ": unknown waveform (expected sine, square, saw, triangle or noise)");
+    if (w == "sine")
+      l.wave = Wave::Sine;
+    else if (w == "square")
+      l.wave = Wave::Square;
+    else if (w == "saw")
+      l.wave = Wave::Saw;
+    else if (w == "triangle")
+      l.wave = Wave::Triangle;
+    else if (w == "noise")
+      l.wave = Wave::Noise;
+    else
+      p.push_back(Join(path, "wave") + ": unknown waveform (expected sine, square, saw, triangle or noise)");
   }
   if (l.wave == Wave::Noise) l.frequency = 0.f;
   ReadFloat(j, "frequency", l.frequency, p, path);
   if (auto it = j.find("note"); it != j.end()) {
     const std::string n = it->is_string() ? it->get<std::string>() : "";
-    if (float f = NoteFrequency(n.data(), n.size()); f > 0) l.frequency = f;
-    else p.push_back(Join(path, "note") + ": expected a note name such as \"A4\" or \"C#3\"");
+    if (float f = NoteFrequency(n.data(), n.size()); f > 0)
+      l.frequency = f;
+    else
+      p.push_back(Join(path, "note") + ": expected a note name such as \"A4\" or \"C#3\"");
   }
   ReadFloat(j, "sweepTo", l.sweepTo, p, path);
   ReadFloat(j, "sweepTime", l.sweepTime, p, path);
   if (auto it = j.find("sweepCurve"); it != j.end()) {
     const std::string c = it->is_string() ? it->get<std::string>() : "";
-    if (c == "linear") l.sweepLinear = true;
-    else if (c == "exp") l.sweepLinear = false;
-    else p.push_back(Join(path, "sweepCurve") + ": expected linear or exp");
+    if (c == "linear")
+      l.sweepLinear = true;
+    else if (c == "exp")
+      l.sweepLinear = false;
+    else
+      p.push_back(Join(path, "sweepCurve") + ": expected linear or exp");
   }
   ReadRatePair(j, "vibrato", l.vibratoRate, l.vibratoDepth, p, path);
   ReadRatePair(j, "tremolo", l.tremoloRate, l.tremoloDepth, p, path);
@@ -107,8 +123,10 @@ void ReadLayer(const json& j, Layer& l, Problems& p, const std::string& path) {
   if (auto it = j.find("filter"); it != j.end()) ReadFilter(*it, l.filter, p, Join(path, "filter"));
   ReadBool(j, "fixed", l.fixed, p, path);
   if (auto it = j.find("seed"); it != j.end()) {
-    if (it->is_number_integer()) l.seed = uint32_t(it->get<int64_t>());
-    else p.push_back(Join(path, "seed") + ": expected an integer");
+    if (it->is_number_integer())
+      l.seed = uint32_t(it->get<int64_t>());
+    else
+      p.push_back(Join(path, "seed") + ": expected an integer");
   }
 }
 

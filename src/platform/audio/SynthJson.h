@@ -19,8 +19,7 @@ void PatchFromJson(const nlohmann::json& json, Patch& patch, Problems& problems,
                    const std::vector<std::string>& extraKeys = {});
 
 /// Reads a number at json[key] into `value` when present; reports a wrong type.
-bool ReadFloat(const nlohmann::json& json, const char* key, float& value, Problems& problems,
-               const std::string& path);
+bool ReadFloat(const nlohmann::json& json, const char* key, float& value, Problems& problems, const std::string& path);
 bool ReadBool(const nlohmann::json& json, const char* key, bool& value, Problems& problems, const std::string& path);
 /// Reports keys of `json` that are not in `known`.
 void ReportUnknownKeys(const nlohmann::json& json, const std::vector<std::string>& known, Problems& problems,

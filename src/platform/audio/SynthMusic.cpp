@@ -54,8 +54,10 @@ std::vector<Note> ReadNotes(const std::vector<std::string>& tokens, int songStep
         size_t plus = body.find('+', from);
         if (plus == std::string::npos) plus = body.size();
         const float f = synth::NoteFrequency(body.data() + from, plus - from);
-        if (f <= 0) ok = false;
-        else note.frequencies.push_back(f);
+        if (f <= 0)
+          ok = false;
+        else
+          note.frequencies.push_back(f);
         from = plus + 1;
       }
       if (!ok) {
@@ -131,8 +133,10 @@ std::unique_ptr<SynthMusic> SynthMusic::FromJson(const json& j, const std::strin
       if (!inst.value().is_object()) continue;
       if (auto r = inst.value().find("root"); r != inst.value().end()) {
         const std::string name = r->is_string() ? r->get<std::string>() : "";
-        if (float f = synth::NoteFrequency(name.data(), name.size()); f > 0) instrument.root = f;
-        else p.push_back(at + ".root: expected a note name such as \"A4\"");
+        if (float f = synth::NoteFrequency(name.data(), name.size()); f > 0)
+          instrument.root = f;
+        else
+          p.push_back(at + ".root: expected a note name such as \"A4\"");
       }
       synth::ReadBool(inst.value(), "gate", instrument.gate, p, at);
       music->instruments[inst.key()] = std::move(instrument);
@@ -155,16 +159,20 @@ std::unique_ptr<SynthMusic> SynthMusic::FromJson(const json& j, const std::strin
       synth::ReadFloat(t, "gain", track.gain, p, at);
       if (auto ps = t.find("patterns"); ps != t.end() && ps->is_object()) {
         for (auto pat = ps->begin(); pat != ps->end(); ++pat) {
-          if (pat.value().is_string()) track.patterns[pat.key()] = pat.value().get<std::string>();
-          else p.push_back(at + ".patterns." + pat.key() + ": expected a string of steps");
+          if (pat.value().is_string())
+            track.patterns[pat.key()] = pat.value().get<std::string>();
+          else
+            p.push_back(at + ".patterns." + pat.key() + ": expected a string of steps");
         }
       } else {
         p.push_back(at + ".patterns: expected an object of named patterns");
       }
       if (auto seq = t.find("sequence"); seq != t.end() && seq->is_array()) {
         for (auto& name : *seq)
-          if (name.is_string()) track.sequence.push_back(name);
-          else p.push_back(at + ".sequence: expected pattern names");
+          if (name.is_string())
+            track.sequence.push_back(name);
+          else
+            p.push_back(at + ".sequence: expected pattern names");
       } else if (track.patterns.size() == 1) {
         track.sequence.push_back(track.patterns.begin()->first);
       } else {

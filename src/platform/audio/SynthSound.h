@@ -2,8 +2,8 @@
 // rendered to its clip's samples when loaded.
 #pragma once
 
-#include <nlohmann/json_fwd.hpp>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 #include "platform/audio/AudioClip.h"

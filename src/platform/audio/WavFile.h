@@ -9,7 +9,7 @@ namespace engine {
 
 /// Writes interleaved samples (-1..1, clamped) with `channels` channels at `sampleRate`.
 /// Returns false with `error` set when the file cannot be written.
-bool WriteWav(const std::filesystem::path& file, const float* samples, size_t sampleCount, int channels,
-              int sampleRate, std::string* error = nullptr);
+bool WriteWav(const std::filesystem::path& file, const float* samples, size_t sampleCount, int channels, int sampleRate,
+              std::string* error = nullptr);
 
 }  // namespace engine
