@@ -44,6 +44,12 @@ std::unique_ptr<AudioDevice> AudioDevice::CreateNull() {
   return std::unique_ptr<AudioDevice>(new AudioDevice(Backend::Null));
 }
 
+std::unique_ptr<AudioDevice> AudioDevice::Create(bool headless) {
+  if (headless) return CreateNull();
+  if (auto device = CreateOpenAL()) return device;
+  return CreateNull();
+}
+
 const std::vector<float>& AudioDevice::captured() const {
   static const std::vector<float> none;
   return none;

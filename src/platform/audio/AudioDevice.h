@@ -31,8 +31,11 @@ class AudioDevice {
 
   /// A device that plays nothing but keeps time.
   static std::unique_ptr<AudioDevice> CreateNull();
-  /// The default sound card; null (with a log line) when none can be opened.
+  /// The default sound card; nullptr (with a log line) when none can be opened.
   static std::unique_ptr<AudioDevice> CreateOpenAL();
+  /// What the app plays on: null when `headless`, else the sound card, falling
+  /// back to the null device (after CreateOpenAL's log line) when it cannot be opened.
+  static std::unique_ptr<AudioDevice> Create(bool headless);
   /// Mixes stereo float samples at `sampleRate` into memory; null when the
   /// loopback extension is missing.
   static std::unique_ptr<AudioDevice> CreateLoopback(int sampleRate = 44100);

@@ -1,5 +1,6 @@
 #include "platform/audio/SoundAssets.h"
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -21,22 +22,32 @@ std::unique_ptr<AudioClip> SoundAssetFromJson(const nlohmann::json& json, const 
   return nullptr;
 }
 
+std::unique_ptr<DataAsset> ReadSoundAsset(const nlohmann::json& doc, const std::string& id,
+                                          std::vector<std::string>& problems) {
+  return SoundAssetFromJson(doc, id, problems);
+}
+
+const std::vector<std::string>& SoundAssetTypes() {
+  static const std::vector<std::string> types = {"SynthSound", "SynthMusic"};
+  return types;
+}
+
 std::unique_ptr<AudioClip> LoadSoundAsset(const std::filesystem::path& file, const std::string& id) {
   std::ifstream in(file, std::ios::binary);
   if (!in) {
-    Log("Audio: " + file.string() + ": cannot be read");
+    LogWarning("Audio: " + file.string() + ": cannot be read");
     return nullptr;
   }
   std::stringstream text;
   text << in.rdbuf();
   nlohmann::json json = nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
   if (json.is_discarded()) {
-    Log("Audio: " + file.string() + ": is not valid JSON");
+    LogWarning("Audio: " + file.string() + ": is not valid JSON");
     return nullptr;
   }
   synth::Problems problems;
   auto clip = SoundAssetFromJson(json, id, problems);
-  for (const std::string& problem : problems) Log("Audio: " + file.string() + ": " + problem);
+  for (const std::string& problem : problems) LogWarning("Audio: " + file.string() + ": " + problem);
   return clip;
 }
 
@@ -44,7 +55,7 @@ int SoundLibrary::LoadFolder(const std::filesystem::path& assetsRoot, const std:
   std::error_code ec;
   const auto dir = assetsRoot / folder;
   if (!std::filesystem::is_directory(dir, ec)) {
-    Log("Audio: " + dir.string() + ": no such folder of sound assets");
+    LogWarning("Audio: " + dir.string() + ": no such folder of sound assets");
     return 0;
   }
   std::vector<std::filesystem::path> files;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
+#include <vector>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/SynthJson.h"
@@ -18,6 +19,13 @@ namespace engine {
 /// Problems (field paths and what was expected) are appended; the rest still loads.
 std::unique_ptr<AudioClip> SoundAssetFromJson(const nlohmann::json& json, const std::string& id,
                                               synth::Problems& problems);
+
+/// The same, shaped as an asset database reader: an asset owned by the caller, or null.
+std::unique_ptr<DataAsset> ReadSoundAsset(const nlohmann::json& doc, const std::string& id,
+                                          std::vector<std::string>& problems);
+
+/// The "type" values of sound assets, for registering ReadSoundAsset by type.
+const std::vector<std::string>& SoundAssetTypes();
 
 /// Reads, parses and synthesises one file; logs each problem with the file's name.
 std::unique_ptr<AudioClip> LoadSoundAsset(const std::filesystem::path& file, const std::string& id);

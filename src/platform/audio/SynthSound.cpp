@@ -15,7 +15,9 @@ std::unique_ptr<SynthSound> SynthSound::FromJson(const nlohmann::json& json, con
 
 void SynthSound::Synthesise() {
   SetSamples(synth::Render(patch, frequency), frequency);
-  loopStart = loopEnd = 0;
+  // A patch made to loop says so with explicit loop points over the whole clip.
+  loopStart = 0;
+  loopEnd = patch.loop && patch.duration > 0 ? sampleCount() : 0;
 }
 
 }  // namespace engine

@@ -1,0 +1,101 @@
+// Every sound and music asset the game ships loads without a problem and
+// sounds like something: audible, unclipped, centred, of a sensible length,
+// with seamless loops, and every effect family has its variants.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "AudioTestSupport.h"
+#include "platform/audio/SoundAssets.h"
+#include "support/EngineFixture.h"
+
+using namespace engine;
+using namespace audio_test;
+
+namespace {
+
+class ShippedSounds : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    testing_support::LogCapture log;
+    library = new SoundLibrary;
+    loaded = library->LoadFolder(BRAWLER_ASSET_DIR, "sounds") + library->LoadFolder(BRAWLER_ASSET_DIR, "music");
+    problems = new std::vector<std::string>(log.lines());
+  }
+  static void TearDownTestSuite() {
+    delete library;
+    delete problems;
+  }
+  static int Count(const std::string& prefix) {
+    int n = 0;
+    for (const auto& [id, clip] : library->clips()) n += id.rfind(prefix, 0) == 0;
+    return n;
+  }
+  static inline SoundLibrary* library = nullptr;
+  static inline std::vector<std::string>* problems = nullptr;
+  static inline int loaded = 0;
+};
+
+TEST_F(ShippedSounds, EveryFileLoadsWithoutAProblem) {
+  int files = 0;
+  for (const char* folder : {"sounds", "music"})
+    for (const auto& entry :
+         std::filesystem::recursive_directory_iterator(std::filesystem::path(BRAWLER_ASSET_DIR) / folder))
+      files += entry.path().extension() == ".json";
+  EXPECT_GT(files, 0);
+  EXPECT_EQ(loaded, files);
+  for (const std::string& line : *problems) ADD_FAILURE() << line;
+}
+
+TEST_F(ShippedSounds, EveryClipIsAudibleCleanAndOfASensibleLength) {
+  for (const auto& [id, clip] : library->clips()) {
+    SCOPED_TRACE(id);
+    const auto& s = clip->samples;
+    ASSERT_FALSE(s.empty());
+    EXPECT_GT(Peak(s), 0.3f);
+    EXPECT_LT(Peak(s), 0.99f);  // headroom: nothing at full scale
+    EXPECT_GT(Rms(s), 0.02f);
+    double sum = 0;
+    for (float v : s) sum += v;
+    EXPECT_LT(std::abs(sum / double(s.size())), 0.005);
+
+    const bool looping = clip->loopEnd > 0;
+    const bool music = id.rfind("music/", 0) == 0;
+    if (music) {
+      EXPECT_TRUE(looping);
+      EXPECT_GE(clip->loopEndTime() - clip->loopStartTime(), 15.f);
+    } else if (looping) {  // an ambient bed
+      EXPECT_GE(clip->length(), 8.f);
+    } else {
+      EXPECT_GE(clip->length(), 0.03f);
+      EXPECT_LE(clip->length(), 3.f);  // effects are short and punchy
+      EXPECT_LT(std::abs(s.back()), 0.01f);
+      // The hit is at the front: the loudest moment comes early.
+      const size_t window = size_t(clip->frequency / 100);
+      size_t loudest = 0;
+      float top = 0;
+      for (size_t i = 0; i + window <= s.size(); i += window)
+        if (float r = Rms(s, i, i + window); r > top) top = r, loudest = i;
+      EXPECT_LT(float(loudest) / float(clip->frequency), 0.25f);
+    }
+    if (looping) {
+      const float seam = std::abs(s[size_t(clip->LoopEndSample() - 1)] - s[size_t(clip->LoopStartSample())]);
+      EXPECT_LT(seam, 0.1f);
+    }
+  }
+}
+
+TEST_F(ShippedSounds, EveryEffectFamilyHasItsVariantsAndTheMusicItsTracks) {
+  struct Family {
+    const char* prefix;
+    int atLeast;
+  } families[] = {{"sounds/landing_", 3},     {"sounds/hit_body_", 3},    {"sounds/hit_shield_", 3},
+                  {"sounds/block_", 3},       {"sounds/gore_", 3},        {"sounds/parry_start", 1},
+                  {"sounds/parry", 2},        {"sounds/bounce", 1},       {"sounds/cannon_", 2},
+                  {"sounds/explosion_", 3},   {"sounds/ground_slam_", 2}, {"sounds/footstep_", 3},
+                  {"sounds/ranged_spawn", 1}, {"sounds/roll", 1},         {"sounds/sword_woosh_", 3},
+                  {"sounds/fist_woosh_", 3},  {"sounds/ambient_", 1},     {"music/", 2}};
+  for (const Family& f : families) EXPECT_GE(Count(f.prefix), f.atLeast) << f.prefix;
+}
+
+}  // namespace
