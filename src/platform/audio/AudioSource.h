@@ -64,6 +64,12 @@ class AudioSource : public Component {
   const AudioClip* voiceClip_ = nullptr;
   double position_ = 0;       // seconds
   float reportedTime_ = 0.f;  // `time` as last written by the device, to detect seeks
+  // What the back end was last told, so unchanged settings cost no call.
+  struct Applied {
+    float gain = -1.f, pitch = -1.f;
+    int flags = -1;  // looping, positional
+    Vector3 position{0, 0, 0};
+  } applied_;
 };
 
 }  // namespace engine

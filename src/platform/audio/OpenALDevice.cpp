@@ -30,6 +30,9 @@ void ToAL(const Vector3& v, ALfloat out[3]) {
 // Most voices we ask of OpenAL Soft; beyond them sources play virtually.
 constexpr size_t kMaxVoices = 200;
 
+}  // namespace
+
+// Outside the anonymous namespace so that AudioSource's friendship reaches it.
 class OpenALDevice final : public AudioDevice {
  public:
   OpenALDevice(Backend backend, ALCdevice* device, ALCcontext* context, int rate)
@@ -83,7 +86,7 @@ class OpenALDevice final : public AudioDevice {
       return 0;
     }
     alSourcei(voice, AL_BUFFER, ALint(buffer));
-    Apply(source, voice, gain, pitch);
+    Apply(source, voice, gain, pitch, /*fresh=*/true);
     alSourcef(voice, AL_SEC_OFFSET, float(startSeconds));
     alSourcePlay(voice);
     return voice;
@@ -149,15 +152,27 @@ class OpenALDevice final : public AudioDevice {
     if (alcGetCurrentContext() != context_) alcMakeContextCurrent(context_);
   }
 
-  static void Apply(const AudioSource& source, ALuint voice, float gain, float pitch) {
-    alSourcef(voice, AL_GAIN, gain);
-    alSourcef(voice, AL_PITCH, pitch);
-    alSourcei(voice, AL_LOOPING, source.loop ? AL_TRUE : AL_FALSE);
+  // Sends only what changed since the voice last heard from this source; a
+  // fresh voice (`fresh`) gets everything.
+  static void Apply(const AudioSource& source, ALuint voice, float gain, float pitch, bool fresh = false) {
+    auto& a = const_cast<AudioSource&>(source).applied_;
+    if (fresh) a = {};
+    if (gain != a.gain) alSourcef(voice, AL_GAIN, a.gain = gain);
+    if (pitch != a.pitch) alSourcef(voice, AL_PITCH, a.pitch = pitch);
     const bool positional = source.spatialBlend > 0.f && source.gameObject();
-    alSourcei(voice, AL_SOURCE_RELATIVE, positional ? AL_FALSE : AL_TRUE);
-    ALfloat p[3] = {0, 0, 0};
-    if (positional) ToAL(source.transform()->position(), p);
-    alSourcefv(voice, AL_POSITION, p);
+    const int flags = (source.loop ? 1 : 0) | (positional ? 2 : 0);
+    if (flags != a.flags) {
+      alSourcei(voice, AL_LOOPING, source.loop ? AL_TRUE : AL_FALSE);
+      alSourcei(voice, AL_SOURCE_RELATIVE, positional ? AL_FALSE : AL_TRUE);
+    }
+    const Vector3 position = positional ? source.transform()->position() : Vector3(0);
+    if (flags != a.flags || position != a.position) {
+      ALfloat p[3];
+      ToAL(position, p);
+      alSourcefv(voice, AL_POSITION, p);
+      a.position = position;
+    }
+    a.flags = flags;
   }
 
   ALuint BufferFor(const AudioClip& clip) {
@@ -193,8 +208,6 @@ class OpenALDevice final : public AudioDevice {
   bool capture_ = true;
   double pendingFrames_ = 0;
 };
-
-}  // namespace
 
 std::unique_ptr<AudioDevice> AudioDevice::CreateOpenAL() {
   ALCdevice* device = alcOpenDevice(nullptr);

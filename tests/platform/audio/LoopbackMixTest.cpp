@@ -138,6 +138,46 @@ TEST_F(LoopbackMix, StoppedSourceRestartedWithAnotherClipPlaysTheNewOne) {
   EXPECT_NEAR(Frequency(heard, kRate / 50, kRate / 4, kRate), 1200.f, 30.f);
 }
 
+TEST_F(LoopbackMix, SettingsChangedWhilePlayingReachTheMix) {
+  auto clip = Tones({{400, 2.f}});
+  AudioSource* source = MakeSource(clip.get());
+  source->Play();
+  Tick(0.2f);
+  const float full = Rms(Heard());
+  source->volume = 0.25f;
+  source->pitch = 2.f;
+  Tick(0.1f);  // one frame mixed with the old settings, at most
+  Heard();
+  Tick(0.2f);
+  auto heard = Heard();
+  EXPECT_NEAR(Rms(heard) / full, 0.25f, 0.03f);
+  EXPECT_NEAR(Frequency(heard, 0, heard.size(), kRate), 800.f, 30.f);
+}
+
+// What the game's sound manager does to a pooled one-shot: stop, set every
+// setting, play, all in one frame, and again the next frame with other settings.
+TEST_F(LoopbackMix, PooledSourceReconfiguredAndRestartedEachFramePlaysTheLatest) {
+  auto low = Tones({{300, 1.f}});
+  auto high = Tones({{300, 0.5f}, {1200, 0.5f}});
+  AudioSource* source = MakeSource(low.get());
+  source->volume = 1.f;
+  source->Play();
+  Tick(0.2f);
+  const float full = Rms(Heard());
+  source->Stop();
+  source->volume = 0.5f;
+  source->pitch = 1.f;
+  source->clip = high.get();
+  source->time = 0.5f;
+  source->Play();
+  Frames(1);
+  Heard();
+  Tick(0.2f);
+  auto heard = Heard();
+  EXPECT_NEAR(Frequency(heard, 0, heard.size(), kRate), 1200.f, 30.f);
+  EXPECT_NEAR(Rms(heard) / full, 0.5f, 0.05f);
+}
+
 TEST_F(LoopbackMix, PositionalSourcesFadeWithDistanceFromTheListener) {
   GameObject* ears = scene->CreateGameObject("Ears");
   ears->AddComponent<AudioListener>();
