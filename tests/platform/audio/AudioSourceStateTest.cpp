@@ -217,3 +217,26 @@ TEST_F(NullDeviceSources, TheDeviceHearsFromTheFirstEnabledListener) {
 }
 
 }  // namespace
+
+namespace {
+
+// The app asks for the null device when headless and for the sound card
+// otherwise; a machine without one (CI) still gets a device that keeps time.
+TEST_F(NullDeviceSources, TheAppAlwaysGetsADeviceThatKeepsTime) {
+  device.reset();
+  for (bool headless : {true, false}) {
+    auto chosen = AudioDevice::Create(headless);
+    ASSERT_NE(chosen, nullptr);
+    if (headless) EXPECT_EQ(chosen->backend(), AudioDevice::Backend::Null);
+    EXPECT_EQ(AudioDevice::Get(), chosen.get());
+    auto clip = Tones({{440, 1.f}});
+    AudioSource* source = MakeSource(clip.get());
+    source->Play();
+    Tick(0.5f);
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_NEAR(source->time, 0.5f, 0.1f) << "headless " << headless;
+    source->Stop();
+  }
+}
+
+}  // namespace

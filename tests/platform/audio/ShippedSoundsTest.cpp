@@ -26,9 +26,13 @@ class ShippedSounds : public ::testing::Test {
     delete library;
     delete problems;
   }
-  static int Count(const std::string& prefix) {
+  // Variants of a family are numbered: "sounds/gore_1", "sounds/gore_2"...
+  static int Variants(const std::string& family) {
+    const std::string prefix = "sounds/" + family + "_";
     int n = 0;
-    for (const auto& [id, clip] : library->clips()) n += id.rfind(prefix, 0) == 0;
+    for (const auto& [id, clip] : library->clips())
+      n += id.rfind(prefix, 0) == 0 && id.size() > prefix.size() &&
+           id.find_first_not_of("0123456789", prefix.size()) == std::string::npos;
     return n;
   }
   static inline SoundLibrary* library = nullptr;
@@ -86,16 +90,17 @@ TEST_F(ShippedSounds, EveryClipIsAudibleCleanAndOfASensibleLength) {
 }
 
 TEST_F(ShippedSounds, EveryEffectFamilyHasItsVariantsAndTheMusicItsTracks) {
-  struct Family {
-    const char* prefix;
-    int atLeast;
-  } families[] = {{"sounds/landing_", 3},     {"sounds/hit_body_", 3},    {"sounds/hit_shield_", 3},
-                  {"sounds/block_", 3},       {"sounds/gore_", 3},        {"sounds/parry_start", 1},
-                  {"sounds/parry", 2},        {"sounds/bounce", 1},       {"sounds/cannon_", 2},
-                  {"sounds/explosion_", 3},   {"sounds/ground_slam_", 2}, {"sounds/footstep_", 3},
-                  {"sounds/ranged_spawn", 1}, {"sounds/roll", 1},         {"sounds/sword_woosh_", 3},
-                  {"sounds/fist_woosh_", 3},  {"sounds/ambient_", 1},     {"music/", 2}};
-  for (const Family& f : families) EXPECT_GE(Count(f.prefix), f.atLeast) << f.prefix;
+  for (const char* family :
+       {"landing", "hit_body", "hit_shield", "block", "gore", "parry_start", "parry", "bounce", "cannon", "explosion",
+        "ground_slam", "footstep", "ranged_spawn", "roll", "sword_woosh", "fist_woosh"})
+    EXPECT_GE(Variants(family), 3) << family;
+  int music = 0, beds = 0;
+  for (const auto& [id, clip] : library->clips()) {
+    music += id.rfind("music/", 0) == 0;
+    beds += id.rfind("sounds/ambient_", 0) == 0 && clip->loopEnd > 0;
+  }
+  EXPECT_GE(music, 2);
+  EXPECT_GE(beds, 1);
 }
 
 }  // namespace
