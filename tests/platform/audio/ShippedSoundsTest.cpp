@@ -2,8 +2,10 @@
 // sounds like something: audible, unclipped, centred, of a sensible length,
 // with seamless loops, and every effect family has its variants.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "AudioTestSupport.h"
 #include "platform/audio/SoundAssets.h"
@@ -101,6 +103,42 @@ TEST_F(ShippedSounds, EveryEffectFamilyHasItsVariantsAndTheMusicItsTracks) {
   }
   EXPECT_GE(music, 2);
   EXPECT_GE(beds, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A broken file costs only itself: one warning naming it and what was wrong.
+TEST(SoundLibraryLoading, BrokenFilesAreNamedAndTheRestLoads) {
+  const auto root = std::filesystem::temp_directory_path() / ("brawler_sounds_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(root / "sounds");
+  auto write = [&](const char* name, const char* text) { std::ofstream(root / "sounds" / name) << text; };
+  write("good.json", R"({"type": "SynthSound", "layers": [{"wave": "sine", "frequency": 330}]})");
+  write("truncated.json", R"({"type": "SynthSound", "layers": [)");
+  write("wrong_type.json", R"({"type": "Ability", "layers": []})");
+  write("typo.json", R"({"type": "SynthSound", "layers": [{"wave": "sqare"}]})");
+  write("notes.txt", "not a sound asset");
+
+  testing_support::LogCapture log;
+  SoundLibrary library;
+  EXPECT_EQ(library.LoadFolder(root, "sounds"), 2);
+  EXPECT_NE(library.Find("sounds/good"), nullptr);
+  EXPECT_NE(library.Find("sounds/typo"), nullptr);  // plays with the default waveform
+  EXPECT_EQ(library.Find("sounds/truncated"), nullptr);
+  auto mentions = [&](const std::string& file, const std::string& what) {
+    return std::any_of(log.lines().begin(), log.lines().end(), [&](const std::string& line) {
+      return line.find(file) != std::string::npos && line.find(what) != std::string::npos;
+    });
+  };
+  EXPECT_TRUE(mentions("truncated.json", "not valid JSON"));
+  EXPECT_TRUE(mentions("wrong_type.json", "type"));
+  EXPECT_TRUE(mentions("typo.json", "layers[0].wave"));
+  EXPECT_EQ(log.lines().size(), 3u);
+
+  EXPECT_EQ(library.LoadFolder(root, "missing"), 0);
+  EXPECT_TRUE(mentions("missing", "no such folder"));
+  std::filesystem::remove_all(root);
 }
 
 }  // namespace
