@@ -133,7 +133,19 @@ void AudioDevice::Update(float seconds) {
       continue;
     }
     double seek = -1;
-    if (s.time != s.reportedTime_) seek = s.position_ = math::Clamp(s.time, 0.f, s.clip->length());
+    if (s.time != s.reportedTime_) {
+      // A seek past the end finishes a one-shot and wraps a loop, as playing on there would.
+      double to = std::max(0.0, double(s.time));
+      const double loopStart = s.clip->loopStartTime(), loopEnd = s.clip->loopEndTime();
+      if (to >= s.clip->length() || (s.loop && to >= loopEnd)) {
+        if (!s.loop || loopEnd <= loopStart) {
+          Finish(s);
+          continue;
+        }
+        to = loopStart + std::fmod(to - loopStart, loopEnd - loopStart);
+      }
+      seek = s.position_ = to;
+    }
     if (s.voice_) ApplyVoice(s, s.voice_, s.EffectiveGain(listenerPosition_), EffectivePitch(s.pitch), seek);
   }
 

@@ -178,6 +178,33 @@ TEST_F(LoopbackMix, PooledSourceReconfiguredAndRestartedEachFramePlaysTheLatest)
   EXPECT_NEAR(Rms(heard) / full, 0.5f, 0.05f);
 }
 
+TEST_F(LoopbackMix, SeekingPastTheEndFinishesAOneShotAndWrapsALoop) {
+  auto clip = Tones({{300, 0.5f}, {1200, 0.5f}});
+  AudioSource* once = MakeSource(clip.get());
+  once->Play();
+  Tick(0.1f);
+  once->time = 3.f;
+  Tick(0.1f);
+  EXPECT_FALSE(once->isPlaying());
+  Tick(0.2f);
+  Heard();
+  Tick(0.2f);
+  EXPECT_LT(Rms(Heard()), 1e-4f);
+
+  AudioSource* looping = MakeSource(clip.get());
+  looping->loop = true;
+  looping->Play();
+  Tick(0.1f);
+  looping->time = 2.75f;  // 0.75 s into the clip
+  Frames(1);
+  Heard();
+  EXPECT_TRUE(looping->isPlaying());
+  EXPECT_NEAR(looping->time, 0.77f, 0.03f);
+  Tick(0.15f);
+  auto heard = Heard();
+  EXPECT_NEAR(Frequency(heard, 0, heard.size(), kRate), 1200.f, 30.f);
+}
+
 TEST_F(LoopbackMix, PositionalSourcesFadeWithDistanceFromTheListener) {
   GameObject* ears = scene->CreateGameObject("Ears");
   ears->AddComponent<AudioListener>();
