@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 #include <stb_truetype.h>
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <glm/gtc/type_ptr.hpp>
@@ -294,7 +295,7 @@ void GLBackend::DrawOpaque(const FrameData& f) {
               gloss = p["uGloss"], unlit = p["uUnlit"], shadows = p["uShadows"];
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
-  for (const DrawItem& d : f.opaque) {
+  auto draw = [&](const DrawItem& d) {
     const GpuMesh& g = Upload(*d.mesh);
     const Material& m = *d.material;
     glBindVertexArray(g.vao);
@@ -318,6 +319,22 @@ void GLBackend::DrawOpaque(const FrameData& f) {
     // flips them once more.
     glFrontFace(glm::determinant(glm::mat3(d.model)) < 0.f ? GL_CCW : GL_CW);
     glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
+  };
+  auto translucent = [](const DrawItem& d) { return d.material->GetColor("_Color").a < 0.999f; };
+  for (const DrawItem& d : f.opaque)
+    if (!translucent(d)) draw(d);
+  // Translucent surfaces (telegraphs, glows) blend over the opaque scene, farthest first.
+  std::vector<std::pair<float, const DrawItem*>> blended;
+  for (const DrawItem& d : f.opaque)
+    if (translucent(d)) blended.emplace_back(glm::distance(Vector3(d.model[3]), f.cameraPosition), &d);
+  if (!blended.empty()) {
+    std::sort(blended.begin(), blended.end(), [](auto& a, auto& b) { return a.first > b.first; });
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (auto& [distance, d] : blended) draw(*d);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
   }
   glFrontFace(GL_CCW);
 }

@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include <cmath>
-#include <cstdlib>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -136,14 +135,13 @@ void BuildShowcaseScene(Scene& scene, const std::filesystem::path& assetRoot) {
   light->color = {1.f, 0.9f, 0.76f, 1.f};
   light->intensity = 1.15f;
   light->shadowStrength = 0.85f;
-  if (std::getenv("NOSHADOW")) light->shadows = LightShadows::None;
   sun->transform()->SetEulerAngles({48.f, 58.f, 0.f});
 
   GameObject* volumeGo = scene.CreateGameObject("Post-process Volume");
   auto* volume = volumeGo->AddComponent<Volume>();
   auto* grade = volume->profile->Add<ColorAdjustments>();
-  grade->postExposure = 1.f;
-  grade->contrast = 42.f;
+  grade->postExposure = 0.25f;
+  grade->contrast = 18.f;
   grade->saturation = 10.f;
   volume->profile->Add<Tonemapping>()->mode = Tonemapping::Mode::ACES;
   volume->profile->Add<Vignette>()->intensity = 0.32f;
@@ -189,7 +187,7 @@ void BuildShowcaseScene(Scene& scene, const std::filesystem::path& assetRoot) {
   burst->transform()->SetPosition({1.1f, 1.5f, 2.6f});
   auto* ps = burst->AddComponent<ParticleSystem>();
   ps->looping = true;
-  ps->duration = 2.f;
+  ps->duration = 0.8f;  // bursts overlap, so any frame shows sparks
   ps->burstCount = 60;
   ps->startSpeed = 6.f;
   ps->startLifetime = 0.9f;
