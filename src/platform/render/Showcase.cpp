@@ -140,8 +140,8 @@ void BuildShowcaseScene(Scene& scene, const std::filesystem::path& assetRoot) {
   GameObject* volumeGo = scene.CreateGameObject("Post-process Volume");
   auto* volume = volumeGo->AddComponent<Volume>();
   auto* grade = volume->profile->Add<ColorAdjustments>();
-  grade->postExposure = 0.25f;
-  grade->contrast = 18.f;
+  grade->postExposure = 1.f;  // what the game sets in high quality at brightness 0
+  grade->contrast = 42.f;
   grade->saturation = 10.f;
   volume->profile->Add<Tonemapping>()->mode = Tonemapping::Mode::ACES;
   volume->profile->Add<Vignette>()->intensity = 0.32f;
