@@ -1,0 +1,1 @@
+brawler_test(engine_input platform/input DEPS engine_input)
