@@ -117,8 +117,20 @@ bool FromControllerButton(Uint8 b, GamepadButton& out) {
   }
 }
 
-// SDL windows have y down from the top; the game's screen has y up from the bottom.
+// SDL windows have y down from the top; the game's screen has y up from the
+// bottom. Mouse positions come in window coordinates, which on high-density
+// displays are fewer than the drawable's pixels that the screen size counts.
 Vector2 ToScreen(float x, float y) { return {x, float(Screen::height) - y}; }
+
+Vector2 MouseToScreen(Uint32 windowId, int x, int y) {
+  float ratio = 1.f;
+  if (SDL_Window* w = SDL_GetWindowFromID(windowId)) {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(w, &ww, &wh);
+    if (ww > 0) ratio = float(Screen::width) / float(ww);
+  }
+  return ToScreen(float(x) * ratio, float(y) * ratio);
+}
 
 std::map<SDL_JoystickID, SDL_GameController*>& Controllers() {
   static std::map<SDL_JoystickID, SDL_GameController*> open;
@@ -155,7 +167,8 @@ void HandleSdlEvent(const SDL_Event& ev) {
       return;
     case SDL_MOUSEMOTION:
       if (ev.motion.which == SDL_TOUCH_MOUSEID) return;
-      Submit(K::MouseMove, [&](InputEvent& e) { e.position = ToScreen(float(ev.motion.x), float(ev.motion.y)); });
+      Submit(K::MouseMove,
+             [&](InputEvent& e) { e.position = MouseToScreen(ev.motion.windowID, ev.motion.x, ev.motion.y); });
       return;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -171,7 +184,7 @@ void HandleSdlEvent(const SDL_Event& ev) {
         return;
       Submit(ev.type == SDL_MOUSEBUTTONDOWN ? K::MouseDown : K::MouseUp, [&](InputEvent& e) {
         e.mouseButton = b;
-        e.position = ToScreen(float(ev.button.x), float(ev.button.y));
+        e.position = MouseToScreen(ev.button.windowID, ev.button.x, ev.button.y);
       });
       return;
     }

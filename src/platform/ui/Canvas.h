@@ -16,7 +16,7 @@ class Canvas : public Component {
   float matchWidthOrHeight = 0.5f;
   int sortingOrder = 0;
 
-  /// Window units per canvas unit.
+  /// Screen pixels per canvas unit.
   float scaleFactor() const;
   /// The canvas rectangle's size in canvas units.
   Vector2 size() const;

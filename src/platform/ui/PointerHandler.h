@@ -11,7 +11,7 @@ namespace engine {
 struct PointerEventData {
   /// -1 for the mouse, else the finger id.
   int pointerId = -1;
-  /// Window units, origin bottom-left.
+  /// Screen pixels, origin bottom-left.
   Vector2 position{0, 0};
   Vector2 pressPosition{0, 0};
   /// Movement since the previous event of this pointer.

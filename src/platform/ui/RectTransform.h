@@ -5,7 +5,7 @@
 // what the anchors span, `pivot` is the point (fractions of its own rectangle)
 // that `anchoredPosition` places relative to the anchors. The widget's Transform
 // carries the result as its local position, so world positions of UI objects
-// are window units (origin bottom-left, y up) and moving the Transform directly
+// are screen pixels (origin bottom-left, y up) and moving the Transform directly
 // (to follow a projected world point) moves the widget too.
 #pragma once
 
@@ -31,7 +31,7 @@ class RectTransform : public Component {
   Rect rect() const;
   /// World corners: lower-left, upper-left, upper-right, lower-right.
   void GetWorldCorners(Vector3 corners[4]) const;
-  /// Axis-aligned bounds of the world corners (window units).
+  /// Axis-aligned bounds of the world corners (screen pixels).
   Rect worldRect() const;
   /// A window point in its local space (pivot at the origin); false when the
   /// widget is squashed flat and no such point exists.

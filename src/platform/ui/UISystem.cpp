@@ -33,7 +33,7 @@ namespace engine {
 
 namespace {
 UISystem* current = nullptr;
-// Window units a press must travel before a button inside a scroll view gives
+// Screen pixels a press must travel before a button inside a scroll view gives
 // the pointer up to the scroll view.
 constexpr float kDragThreshold = 10.f;
 // The font is baked large once and scaled down per text.
@@ -325,7 +325,7 @@ void UISystem::Route() {
 void UISystem::FeedImGuiInput() {
   ImGuiIO& io = ImGui::GetIO();
   io.DisplaySize = ImVec2(float(std::max(1, Screen::width)), float(std::max(1, Screen::height)));
-  io.DisplayFramebufferScale = ImVec2(Screen::pixelRatio, Screen::pixelRatio);
+  io.DisplayFramebufferScale = ImVec2(1.f, 1.f);  // the UI already works in pixels
   io.DeltaTime = std::max(Time::unscaledDeltaTime, 1e-4f);
   if (!inspectorVisible) {
     io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
