@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 #include <stb_truetype.h>
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <glm/gtc/type_ptr.hpp>
@@ -294,7 +295,7 @@ void GLBackend::DrawOpaque(const FrameData& f) {
               gloss = p["uGloss"], unlit = p["uUnlit"], shadows = p["uShadows"];
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
-  for (const DrawItem& d : f.opaque) {
+  auto draw = [&](const DrawItem& d) {
     const GpuMesh& g = Upload(*d.mesh);
     const Material& m = *d.material;
     glBindVertexArray(g.vao);
@@ -306,16 +307,34 @@ void GLBackend::DrawOpaque(const FrameData& f) {
     glUniform4f(color, lc.x, lc.y, lc.z, c.a);
     glUniform3fv(color2, 1, glm::value_ptr(m.HasColor("_Color2") ? LinearRgb(m.GetColor("_Color2")) : lc));
     glUniform1f(checker, m.GetFloat("_CheckerScale"));
-    glUniform3fv(emission, 1, glm::value_ptr(m.HasColor("_EmissionColor") ? LinearRgb(m.GetColor("_EmissionColor"))
-                                                                          : Vector3(0)));
+    glUniform3fv(emission, 1,
+                 glm::value_ptr(m.HasColor("_EmissionColor") ? LinearRgb(m.GetColor("_EmissionColor")) : Vector3(0)));
     glUniform3fv(rim, 1, glm::value_ptr(m.HasColor("_RimColor") ? LinearRgb(m.GetColor("_RimColor")) : Vector3(0)));
     glUniform1f(rimPower, m.HasFloat("_RimPower") ? m.GetFloat("_RimPower") : 3.f);
     glUniform1f(gloss, m.HasFloat("_Glossiness") ? m.GetFloat("_Glossiness") : 0.2f);
     glUniform1i(unlit, m.shader == "Unlit" ? 1 : 0);
     glUniform1i(shadows, f.shadows && d.receiveShadows ? 1 : 0);
-    // A mirrored object turns its triangles inside out.
-    glFrontFace(glm::determinant(glm::mat3(d.model)) < 0.f ? GL_CW : GL_CCW);
+    // The world is left-handed and the view flips it into GL's right-handed space, so
+    // outward (counter-clockwise) triangles reach the screen clockwise; a mirrored object
+    // flips them once more.
+    glFrontFace(glm::determinant(glm::mat3(d.model)) < 0.f ? GL_CCW : GL_CW);
     glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
+  };
+  auto translucent = [](const DrawItem& d) { return d.material->GetColor("_Color").a < 0.999f; };
+  for (const DrawItem& d : f.opaque)
+    if (!translucent(d)) draw(d);
+  // Translucent surfaces (telegraphs, glows) blend over the opaque scene, farthest first.
+  std::vector<std::pair<float, const DrawItem*>> blended;
+  for (const DrawItem& d : f.opaque)
+    if (translucent(d)) blended.emplace_back(glm::distance(Vector3(d.model[3]), f.cameraPosition), &d);
+  if (!blended.empty()) {
+    std::sort(blended.begin(), blended.end(), [](auto& a, auto& b) { return a.first > b.first; });
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (auto& [distance, d] : blended) draw(*d);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
   }
   glFrontFace(GL_CCW);
 }
@@ -436,16 +455,15 @@ void GLBackend::LoadFont() {
     return;
   }
   std::vector<unsigned char> bitmap(size_t(BakedFont::kSize) * BakedFont::kSize);
-  if (stbtt_BakeFontBitmap(data.data(), 0, BakedFont::kBakeHeight, bitmap.data(), BakedFont::kSize,
-                           BakedFont::kSize, 32, 96, font_.chars.data()) == 0) {
+  if (stbtt_BakeFontBitmap(data.data(), 0, BakedFont::kBakeHeight, bitmap.data(), BakedFont::kSize, BakedFont::kSize,
+                           32, 96, font_.chars.data()) == 0) {
     Log("Renderer: the font could not be baked; on-screen text is off");
     return;
   }
   glGenTextures(1, &font_.texture);
   glBindTexture(GL_TEXTURE_2D, font_.texture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, BakedFont::kSize, BakedFont::kSize, 0, GL_RED, GL_UNSIGNED_BYTE,
-               bitmap.data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, BakedFont::kSize, BakedFont::kSize, 0, GL_RED, GL_UNSIGNED_BYTE, bitmap.data());
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -510,8 +528,7 @@ bool GLBackend::ReadPixels(Image& out) {
   glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
   // GL rows start at the bottom; images start at the top.
   const size_t row = size_t(width_) * 4;
-  for (int y = 0; y < height_; ++y)
-    std::copy_n(&raw[size_t(height_ - 1 - y) * row], row, &out.rgba[size_t(y) * row]);
+  for (int y = 0; y < height_; ++y) std::copy_n(&raw[size_t(height_ - 1 - y) * row], row, &out.rgba[size_t(y) * row]);
   return glGetError() == GL_NO_ERROR;
 }
 

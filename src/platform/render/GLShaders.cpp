@@ -210,7 +210,8 @@ void main() {
     c = uGain * (c + uLift * (1.0 - c));
     c = pow(max(c, vec3(0.0)), 1.0 / max(uGamma, vec3(0.01)));
   }
-  if (uTonemap == 2) c = Aces(c);
+  // The fitted ACES curve takes its input at 0.6 of scene level, as the full ACES transform does.
+  if (uTonemap == 2) c = Aces(c * 0.6);
   else if (uTonemap == 1) c = c * (1.0 + c / 4.0) / (1.0 + c);
   c = clamp(c, 0.0, 1.0);
   if (uVignette == 1) {

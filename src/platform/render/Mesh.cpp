@@ -111,8 +111,7 @@ void BuildCone(Mesh& m) {
 void BuildPlane(Mesh& m) {
   const int cells = 10;
   for (int z = 0; z <= cells; ++z)
-    for (int x = 0; x <= cells; ++x)
-      m.vertices.push_back({{float(x) - 5.f, 0.f, float(z) - 5.f}, {0, 1, 0}});
+    for (int x = 0; x <= cells; ++x) m.vertices.push_back({{float(x) - 5.f, 0.f, float(z) - 5.f}, {0, 1, 0}});
   for (uint32_t z = 0; z < uint32_t(cells); ++z)
     for (uint32_t x = 0; x < uint32_t(cells); ++x) {
       uint32_t a = z * (cells + 1) + x, b = a + 1, c = a + cells + 1, d = c + 1;
@@ -145,23 +144,37 @@ void Mesh::RecalculateBounds() {
 Mesh Mesh::Build(PrimitiveType type) {
   Mesh m;
   switch (type) {
-    case PrimitiveType::Box: m.name = "Cube", BuildBox(m); break;
-    case PrimitiveType::Sphere: m.name = "Sphere", BuildSphere(m); break;
-    case PrimitiveType::Capsule: m.name = "Capsule", BuildCapsule(m); break;
-    case PrimitiveType::Cylinder: m.name = "Cylinder", BuildCylinder(m); break;
-    case PrimitiveType::Cone: m.name = "Cone", BuildCone(m); break;
-    case PrimitiveType::Plane: m.name = "Plane", BuildPlane(m); break;
-    case PrimitiveType::Quad: m.name = "Quad", BuildQuad(m); break;
+    case PrimitiveType::Box:
+      m.name = "Cube", BuildBox(m);
+      break;
+    case PrimitiveType::Sphere:
+      m.name = "Sphere", BuildSphere(m);
+      break;
+    case PrimitiveType::Capsule:
+      m.name = "Capsule", BuildCapsule(m);
+      break;
+    case PrimitiveType::Cylinder:
+      m.name = "Cylinder", BuildCylinder(m);
+      break;
+    case PrimitiveType::Cone:
+      m.name = "Cone", BuildCone(m);
+      break;
+    case PrimitiveType::Plane:
+      m.name = "Plane", BuildPlane(m);
+      break;
+    case PrimitiveType::Quad:
+      m.name = "Quad", BuildQuad(m);
+      break;
   }
   m.RecalculateBounds();
   return m;
 }
 
 const Mesh* Mesh::Primitive(PrimitiveType type) {
-  static const std::array<Mesh, 7> meshes = {
-      Build(PrimitiveType::Box),  Build(PrimitiveType::Sphere), Build(PrimitiveType::Capsule),
-      Build(PrimitiveType::Cylinder), Build(PrimitiveType::Cone), Build(PrimitiveType::Plane),
-      Build(PrimitiveType::Quad)};
+  static const std::array<Mesh, 7> meshes = {Build(PrimitiveType::Box),     Build(PrimitiveType::Sphere),
+                                             Build(PrimitiveType::Capsule), Build(PrimitiveType::Cylinder),
+                                             Build(PrimitiveType::Cone),    Build(PrimitiveType::Plane),
+                                             Build(PrimitiveType::Quad)};
   return &meshes[size_t(type)];
 }
 

@@ -80,8 +80,7 @@ PostSettings ResolvePost() {
     s.gamma = l->gamma;
     s.gain = l->gain;
   }
-  s.any = s.colorAdjustments || s.tonemap != Tonemapping::Mode::None || s.vignette || s.depthOfField ||
-          s.liftGammaGain;
+  s.any = s.colorAdjustments || s.tonemap != Tonemapping::Mode::None || s.vignette || s.depthOfField || s.liftGammaGain;
   return s;
 }
 
@@ -129,9 +128,12 @@ RenderSystem::RenderSystem(Engine& engine, Window* window)
     Screen::height = window_->drawableHeight();
   }
   if (!backend_) backend_ = std::make_unique<NullRenderBackend>();
-  systems_.push_back(engine_.AddSystem(FramePhase::Render, [this] { RenderScene(); }, 0));
-  systems_.push_back(engine_.AddSystem(FramePhase::Render, [this] { RenderPost(); }, 50));
-  systems_.push_back(engine_.AddSystem(FramePhase::Render, [this] { ReadBack(); }, 990));
+  systems_.push_back(engine_.AddSystem(
+      FramePhase::Render, [this] { RenderScene(); }, 0));
+  systems_.push_back(engine_.AddSystem(
+      FramePhase::Render, [this] { RenderPost(); }, 50));
+  systems_.push_back(engine_.AddSystem(
+      FramePhase::Render, [this] { ReadBack(); }, 990));
 }
 
 RenderSystem::~RenderSystem() {
@@ -188,7 +190,8 @@ void RenderSystem::RenderScene() {
     f.shadowStrength = std::clamp(light->shadowStrength, 0.f, 1.f);
     f.shadowBias = light->shadowBias;
   }
-  f.shadows = light && cam && light->shadows != LightShadows::None && QualitySettings::shadows != ShadowQuality::Disable;
+  f.shadows =
+      light && cam && light->shadows != LightShadows::None && QualitySettings::shadows != ShadowQuality::Disable;
   f.softShadows = f.shadows && light->shadows == LightShadows::Soft && QualitySettings::softShadowsAllowed();
   f.shadowMapSize = QualitySettings::shadowMapSize();
   f.ambientSky = ToLinear(RenderSettings::ambientSkyColor);

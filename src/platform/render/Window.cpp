@@ -55,8 +55,10 @@ Window::~Window() {
 void Window::Attach(Engine& engine) {
   Detach();
   engine_ = &engine;
-  pollSystem_ = engine.AddSystem(FramePhase::PollInput, [this] { PollEvents(); }, -100);
-  presentSystem_ = engine.AddSystem(FramePhase::Render, [this] { Present(); }, 1000);
+  pollSystem_ = engine.AddSystem(
+      FramePhase::PollInput, [this] { PollEvents(); }, -100);
+  presentSystem_ = engine.AddSystem(
+      FramePhase::Render, [this] { Present(); }, 1000);
 }
 
 void Window::Detach() {
@@ -99,15 +101,26 @@ void Window::HandleEvent(const SDL_Event& e) {
     if (engine_) engine_->RequestQuit();
   } else if (e.type == SDL_WINDOWEVENT && e.window.windowID == SDL_GetWindowID(window_)) {
     switch (e.window.event) {
-      case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateSizes(); break;
-      case SDL_WINDOWEVENT_MINIMIZED: minimized_ = true; break;
-      case SDL_WINDOWEVENT_RESTORED: minimized_ = false; break;
-      case SDL_WINDOWEVENT_FOCUS_LOST: focusLost_ = true; break;
-      case SDL_WINDOWEVENT_FOCUS_GAINED: focusLost_ = false; break;
+      case SDL_WINDOWEVENT_SIZE_CHANGED:
+        UpdateSizes();
+        break;
+      case SDL_WINDOWEVENT_MINIMIZED:
+        minimized_ = true;
+        break;
+      case SDL_WINDOWEVENT_RESTORED:
+        minimized_ = false;
+        break;
+      case SDL_WINDOWEVENT_FOCUS_LOST:
+        focusLost_ = true;
+        break;
+      case SDL_WINDOWEVENT_FOCUS_GAINED:
+        focusLost_ = false;
+        break;
       case SDL_WINDOWEVENT_CLOSE:
         if (engine_) engine_->RequestQuit();
         break;
-      default: break;
+      default:
+        break;
     }
     SetPaused(minimized_ || focusLost_);
   }
