@@ -3,7 +3,9 @@
 #include <SDL.h>
 
 #include <map>
+#include <string>
 
+#include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/input/Screen.h"
 
@@ -149,6 +151,10 @@ void Submit(InputEvent::Kind kind, auto&& fill) {
 void ConfigureSdlInput() {
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  // Pads plugged in before start-up arrive as "device added" events once this runs.
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+    Log(std::string("Input: no game controller support (") + SDL_GetError() +
+        "); keyboard, mouse and touch still work");
 }
 
 void HandleSdlEvent(const SDL_Event& ev) {

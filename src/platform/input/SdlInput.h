@@ -12,7 +12,8 @@ namespace engine {
 void HandleSdlEvent(const SDL_Event& event);
 
 /// Asks SDL to keep mouse and touch apart (no synthetic events in either
-/// direction), so each finger is one pointer. Call once after SDL_Init.
+/// direction), so each finger is one pointer, and starts SDL's game-controller
+/// support. Call once after the window opened SDL's video.
 void ConfigureSdlInput();
 
 }  // namespace engine
