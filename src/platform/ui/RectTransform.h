@@ -46,6 +46,7 @@ class RectTransform : public Component {
   Vector2 parentSize() const;
 
  private:
+  friend void RegisterUIFields();  // loads anchoredPosition_ from data as "anchoredPosition"
   Vector2 AnchorReference() const;
   void Sync() const;
 

@@ -35,6 +35,7 @@ class Slider : public Selectable {
   void UpdateVisuals();
 
  private:
+  friend void RegisterUIFields();  // loads value_ from data as "value"
   float Clamped(float v) const;
   void SetFromPointer(Vector2 screenPoint);
   float value_ = 0.f;

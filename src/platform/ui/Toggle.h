@@ -21,6 +21,7 @@ class Toggle : public Selectable {
   void Start() override;
 
  private:
+  friend void RegisterUIFields();  // loads isOn_ from data as "isOn"
   void ShowGraphic();
   bool isOn_ = true;
 };

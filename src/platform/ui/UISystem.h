@@ -106,5 +106,8 @@ class UISystem {
 
 /// Registers the UI widget types and their named methods.
 void RegisterUITypes();
+/// Declares the widgets' data fields (anchors, colours, fills, response lists...)
+/// for loading and the inspector; defined where field reflection is available.
+void RegisterUIFields();
 
 }  // namespace engine
