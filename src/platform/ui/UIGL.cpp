@@ -22,10 +22,17 @@ bool StartUIGL(UISystem& ui, const char* glslVersion) {
     Log("UI: the OpenGL back end could not start; the UI is not drawn");
     return false;
   }
+  // The font texture must exist before the first frame's draw lists are built:
+  // they take its id, and a frame built before the upload would draw nothing.
+  if (!ImGui_ImplOpenGL3_CreateDeviceObjects()) {
+    Log("UI: the OpenGL back end could not create its shaders or font texture; the UI is not drawn");
+    ImGui_ImplOpenGL3_Shutdown();
+    return false;
+  }
   ImGuiContext* context = ui.imguiContext();
   ui.SetPresenter([context](ImDrawData* data) {
     ContextScope inner(context);
-    ImGui_ImplOpenGL3_NewFrame();  // uploads the font atlas the first time
+    ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplOpenGL3_RenderDrawData(data);
   });
   return true;

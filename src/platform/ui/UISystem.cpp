@@ -38,6 +38,7 @@ UISystem* current = nullptr;
 constexpr float kDragThreshold = 10.f;
 // The font is baked large once and scaled down per text.
 constexpr float kFontBakeSize = 48.f;
+constexpr float kInspectorFontSize = 15.f;
 
 Rect Intersect(Rect a, Rect b) {
   float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
@@ -114,6 +115,8 @@ UISystem::~UISystem() {
 
 UISystem* UISystem::Get() { return current; }
 
+void UISystem::Inspect(GameObject* object) { inspector_->window.selected = object; }
+
 ImDrawData* UISystem::drawData() const {
   if (!drawn_) return nullptr;
   ImGuiContext* before = ImGui::GetCurrentContext();
@@ -136,17 +139,22 @@ void UISystem::LoadFont(const std::string& path) {
   } else if (!valid) {
     Log("UI font " + path + " is not a TrueType font: texts use the built-in font");
   } else {
-    // ImGui takes ownership of the copy it is given.
-    void* copy = IM_ALLOC(data.size());
-    std::copy(data.begin(), data.end(), static_cast<unsigned char*>(copy));
-    font_ = io.Fonts->AddFontFromMemoryTTF(copy, int(data.size()), kFontBakeSize);
+    // ImGui takes ownership of each copy it is given.
+    auto add = [&](float size) {
+      void* copy = IM_ALLOC(data.size());
+      std::copy(data.begin(), data.end(), static_cast<unsigned char*>(copy));
+      return io.Fonts->AddFontFromMemoryTTF(copy, int(data.size()), size);
+    };
+    font_ = add(kFontBakeSize);
+    // The inspector reads best at its own small size rather than scaled down.
+    io.FontDefault = add(kInspectorFontSize);
   }
   if (!font_) font_ = io.Fonts->AddFontDefault();
+  if (!io.FontDefault) io.FontDefault = font_;
   fontLoaded_ = valid && font_ && in;
   unsigned char* pixels;
   int w, h;
   io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);  // bakes the atlas; the GL back end uploads it
-  io.FontDefault = font_;
 }
 
 std::vector<Canvas*> UISystem::RootCanvases() const {

@@ -28,6 +28,7 @@ class Engine;
 class Graphic;
 class PointerHandler;
 class Canvas;
+class GameObject;
 struct InputEvent;
 
 class UISystem {
@@ -70,6 +71,8 @@ class UISystem {
 
   /// The developer inspector (F1 toggles it).
   bool inspectorVisible = false;
+  /// Shows `object`'s components in the inspector (null clears the selection).
+  void Inspect(GameObject* object);
 
   struct PointerState;
 

@@ -166,6 +166,34 @@ TEST_F(WidgetTest, InspectorOpensWithF1AndDrawsTheScene) {
   EXPECT_FALSE(ui.inspectorVisible);
 }
 
+TEST_F(WidgetTest, InspectorEditsTheSelectionAndKeepsTheClickFromTheGame) {
+  engine::GameObject* target = Widget<engine::Image>("target", {300, 0}, {10, 10})->gameObject();
+  // A button lying under the inspector window's "active" checkbox.
+  auto* under = Widget<engine::Image>("under", {0, 0}, {200, 80})->gameObject()->AddComponent<engine::Button>();
+  auto* rt = under->GetComponent<engine::RectTransform>();
+  rt->anchorMin = rt->anchorMax = {0, 0.5f};
+  rt->pivot = {0, 0.5f};
+  rt->SetAnchoredPosition({0, 13});
+  int clicks = 0;
+  under->onClick.AddListener([&] { ++clicks; });
+  ui.inspectorVisible = true;
+  ui.Inspect(target);
+  const Vector2 checkbox{28, 720 - 347};  // the window's layout is fixed by its font
+  Input::MoveMouse(checkbox);
+  Frames(2);
+  Input::PressMouseButton(engine::MouseButton::Left);
+  Frames(1);
+  Input::ReleaseMouseButton(engine::MouseButton::Left);
+  Frames(1);
+  EXPECT_FALSE(target->activeSelf()) << "unticking \"active\" deactivates the selection";
+  EXPECT_EQ(clicks, 0) << "the game does not see a click on the inspector";
+  ui.inspectorVisible = false;
+  Input::PressMouseButton(engine::MouseButton::Left);
+  Input::ReleaseMouseButton(engine::MouseButton::Left);
+  Frames(1);
+  EXPECT_EQ(clicks, 1) << "with the inspector closed the button takes it";
+}
+
 TEST(UIFont, MissingOrBrokenFontIsReportedAndTextsStillDraw) {
   testing_support::LogCapture logs;
   engine::SetLogToConsole(false);

@@ -231,5 +231,30 @@ TEST_F(ScreenshotTest, CanvasWithEveryWidgetDrawsEachWhereItBelongs) {
   ExpectPixel(140, 140, {255, 255, 255}, "joystick knob at rest");
 }
 
+TEST_F(ScreenshotTest, InspectorWindowDrawsOverTheCanvas) {
+  auto* back = Box("background", {0, 0}, Color(0.1f, 0.1f, 0.1f, 1));
+  back->rectTransform()->anchorMin = {0, 0};
+  back->rectTransform()->anchorMax = {1, 1};
+  Image* button = Box("button", {200, 80}, Color(0, 0, 1, 1));
+  button->gameObject()->AddComponent<engine::Button>();
+  ui.Inspect(button->gameObject());
+  Frames(1);
+  // The window's top-left area, 10 pixels in from the screen's top-left corner.
+  auto changed = [&] {
+    int n = 0;
+    for (int y = 720 - 400; y < 720 - 20; y += 4)
+      for (int x = 20; x < 400; x += 4)
+        if (At(x, y).r != 26 || At(x, y).g != 26 || At(x, y).b != 26) ++n;
+    return n;
+  };
+  EXPECT_EQ(changed(), 0) << "hidden at first";
+  ExpectPixel(640, 360, {0, 0, 255}, "the very first frame shows the UI");
+  Input::PressKey(engine::KeyCode::F1);
+  Frames(2);
+  Save("ui_inspector.png");
+  EXPECT_GT(changed(), 1000) << "the inspector window covers the corner";
+  ExpectPixel(640, 360, {0, 0, 255}, "the game's UI still draws beside it");
+}
+
 }  // namespace
 }  // namespace ui_test
