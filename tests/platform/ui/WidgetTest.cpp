@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -152,6 +154,50 @@ TEST_F(WidgetTest, DrawListsFollowHierarchyOrderAndFill) {
   label->color.a = 0.5f;
   Frames(1);
   EXPECT_GT(ui.drawData()->CmdLists[0]->VtxBuffer.Size, 8 + 4 * 10) << "glyphs of both lines";
+}
+
+TEST_F(WidgetTest, LongTextWrapsInsideItsWidthAndAligns) {
+  auto* label = Widget<engine::Text>("label", {0, 0}, {120, 200});  // x 580..700
+  label->text = "alpha beta gamma delta epsilon";
+  label->fontSize = 20;
+  struct Case {
+    engine::TextAnchor alignment;
+    bool wrap;
+    int lines;
+    float left, right;  // where the glyphs must lie
+  };
+  using A = engine::TextAnchor;
+  const Case cases[] = {
+      {A::UpperLeft, true, 3, 580, 700},
+      {A::UpperRight, true, 3, 580, 700},
+      {A::UpperLeft, false, 1, 580, 1280},
+  };
+  for (const Case& c : cases) {
+    label->alignment = c.alignment;
+    label->wordWrap = c.wrap;
+    Frames(1);
+    const ImDrawList* list = ui.drawData()->CmdLists[0];
+    std::vector<float> tops;
+    float x0 = 1e9f, x1 = -1e9f;
+    for (int i = 0; i < list->VtxBuffer.Size; i += 4) {  // one quad per glyph
+      const ImDrawVert* v = &list->VtxBuffer.Data[i];
+      x0 = std::min(x0, v[0].pos.x), x1 = std::max(x1, v[2].pos.x);
+      float top = std::floor(v[0].pos.y / 20.f);
+      if (std::find(tops.begin(), tops.end(), top) == tops.end()) tops.push_back(top);
+    }
+    EXPECT_GE(int(tops.size()), c.lines) << int(c.alignment);
+    if (!c.wrap) {
+      EXPECT_EQ(tops.size(), 1u);
+    }
+    EXPECT_GE(x0, c.left - 1) << int(c.alignment);
+    EXPECT_LE(x1, c.right + 1) << int(c.alignment);
+    if (c.alignment == A::UpperRight) {
+      EXPECT_GT(x1, 690.f) << "right-aligned lines end at the right edge";
+    } else {
+      EXPECT_LT(x0, 590.f) << "left-aligned lines start at the left edge";
+    }
+    EXPECT_LT(list->VtxBuffer.Data[0].pos.y, 270.f) << "upper rows start at the box's top (y 260 from the top)";
+  }
 }
 
 TEST_F(WidgetTest, InspectorOpensWithF1AndDrawsTheScene) {
