@@ -5,17 +5,16 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/CoreTypes.h"
 #include "core/GameEventListener.h"
 #include "core/GameStateManager.h"
 #include "core/VariableAssets.h"
+#include "platform/app/RegisterAllTypes.h"
 #include "platform/core/Time.h"
 #include "platform/reflect/AssetDatabase.h"
 #include "platform/reflect/TestTypes.h"
 #include "platform/scene/GameData.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/storage/DataFolder.h"
-#include "services/ServiceTypes.h"
 #include "support/EngineFixture.h"
 
 using namespace testtypes;
@@ -137,8 +136,7 @@ class ShippedScenes : public testing_support::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    game::RegisterCoreTypes();
-    game::RegisterServiceTypes();
+    engine::RegisterAllTypes();
   }
 };
 
