@@ -16,25 +16,20 @@
 namespace engine {
 
 namespace {
-
-// Assets whose files are whole documents rather than field lists.
+// Asset types whose files are whole documents rather than field lists.
 void RegisterAssetReaders() {
+  AssetDatabase::RegisterAssetReader("AnimationClip", ReadAnimationClip);
+  AssetDatabase::RegisterAssetReader(
+      "AnimatorController", [](const nlohmann::json& doc, const std::string& id, std::vector<std::string>& problems) {
+        // Clips are found in the database that loads the controller, now or at first use.
+        AssetDatabase* db = AssetDatabase::Main();
+        return ReadAnimatorController(doc, id, problems, [db](const std::string& clip) -> const AnimationClip* {
+          return db ? db->Get<AnimationClip>(clip) : nullptr;
+        });
+      });
   AssetDatabase::RegisterAssetReader("Material", &Material::ReadAsset);
-  for (const std::string& type : SoundAssetTypes()) AssetDatabase::RegisterAssetReader(type, &ReadSoundAsset);
-  AssetDatabase::RegisterAssetReader(
-      "AnimationClip", [](const nlohmann::json& doc, const std::string& id, std::vector<std::string>&) {
-        return std::unique_ptr<DataAsset>(AnimationClip::FromJson(doc, id));
-      });
-  AssetDatabase::RegisterAssetReader(
-      "AnimatorController", [](const nlohmann::json& doc, const std::string& id, std::vector<std::string>&) {
-        auto clips = [](const std::string& clipId) -> const AnimationClip* {
-          AssetDatabase* db = AssetDatabase::Main();
-          return db ? db->Get<AnimationClip>(clipId) : nullptr;
-        };
-        return std::unique_ptr<DataAsset>(AnimatorController::FromJson(doc, id, clips));
-      });
+  for (const std::string& type : SoundAssetTypes()) AssetDatabase::RegisterAssetReader(type, ReadSoundAsset);
 }
-
 }  // namespace
 
 void RegisterAllTypes() {
