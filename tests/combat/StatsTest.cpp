@@ -156,6 +156,10 @@ TEST_F(StatsTest, UninterruptableFighterOnlyTakesDamage) {
   EXPECT_FALSE(f.root->GetComponent<EntityAirThrowability>()->launch);
   EXPECT_EQ(f.stats->entityMovement->entityMovementState, EntityMovement::MovementState::Idle);
   EXPECT_EQ(f.stats->shield, 8);
+  EXPECT_FALSE(f.root->GetComponent<EntityBase>()->GetIsInState("OnHit")) << "no hit reaction";
+  f.stats->isInterruptable = true;
+  f.stats->DealHealthDamage(1);
+  EXPECT_TRUE(f.root->GetComponent<EntityBase>()->GetIsInState("OnHit"));
 }
 
 TEST_F(StatsTest, GoreDecidesBetweenDeathAnimationAndRagdoll) {
