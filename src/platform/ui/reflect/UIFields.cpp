@@ -51,7 +51,7 @@ void RegisterUIFields() {
       .Field("color", &Graphic::color)
       .Field("raycastTarget", &Graphic::raycastTarget);
   RegisterType<Image, Graphic>("Image")
-      .Field("type", &Image::type)
+      .Field("imageType", &Image::type)  // "type" names the component in data
       .Field("fillMethod", &Image::fillMethod)
       .Field("fillOrigin", &Image::fillOrigin)
       .Field("fillAmount", &Image::fillAmount);
