@@ -18,7 +18,8 @@ namespace game {
 
 EntityMovement::~EntityMovement() = default;
 
-void EntityMovement::Awake() { DoOnStart(); }
+// Start, not Awake: fighter templates keep their movers disabled until the role is chosen.
+void EntityMovement::Start() { DoOnStart(); }
 
 void EntityMovement::OnDisable() {
   // Deactivating the object ends InterruptDuration before it clears the flag; a pooled

@@ -47,7 +47,7 @@ class EntityMovement : public engine::Component {
   /// Back in "SimpleLocomotion": the chains restart and an effect without a timer ends.
   void StateCheck();
 
-  void Awake() override;
+  void Start() override;
   void OnDisable() override;
 
  protected:
