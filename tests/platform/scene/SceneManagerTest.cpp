@@ -11,6 +11,7 @@
 #include "platform/core/Time.h"
 #include "platform/reflect/AssetDatabase.h"
 #include "platform/reflect/TestTypes.h"
+#include "platform/app/RegisterAllTypes.h"
 #include "platform/scene/GameData.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/storage/DataFolder.h"
@@ -115,8 +116,7 @@ class ShippedScenes : public testing_support::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    game::RegisterCoreTypes();
-    game::RegisterServiceTypes();
+    engine::RegisterAllTypes();
   }
 };
 
