@@ -4,12 +4,7 @@
 
 #include "FighterAnimFixture.h"
 #include "platform/core/Time.h"
-
-// The body checks join in once the physics service is part of the build.
-#if __has_include("platform/physics/Rigidbody.h")
 #include "platform/physics/Rigidbody.h"
-#define HAS_RIGIDBODY 1
-#endif
 
 namespace fighter_test {
 namespace {
@@ -130,7 +125,6 @@ TEST_F(FighterTest, APooledFighterIsNotLeftUnderATimerThatDied) {
   EXPECT_TRUE(mover->doinginter) << "a new interruption can start";
 }
 
-#ifdef HAS_RIGIDBODY
 TEST_F(FighterTest, InterruptionHandsTheBodyToPhysicsAndBack) {
   MakeFighter(Controller({"OnHit"}));
   auto* rb = root->AddComponent<engine::Rigidbody>();
@@ -148,7 +142,6 @@ TEST_F(FighterTest, InterruptionHandsTheBodyToPhysicsAndBack) {
   mover->TimedInterrupt(0.2f);
   EXPECT_TRUE(rb->isKinematic) << "a timed interruption from moving first stops the body";
 }
-#endif
 
 }  // namespace
 }  // namespace fighter_test
