@@ -2,7 +2,6 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
-#include "platform/physics/Rigidbody.h"
 
 // The fighter data is built beside this file; until it is part of the build the
 // mover keeps its default speed.

@@ -7,10 +7,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Routine.h"
-
-namespace engine {
-class Rigidbody;
-}
+#include "platform/physics/Rigidbody.h"
 
 namespace game {
 
