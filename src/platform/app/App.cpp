@@ -6,25 +6,26 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <random>
 #include <thread>
 
-#include "core/CoreTypes.h"
-#include "core/GameStateManager.h"
+#include "platform/anim/AnimationSystem.h"
+#include "platform/app/RegisterAllTypes.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/ScreenshotKey.h"
 #include "platform/render/Showcase.h"
 #include "platform/render/Window.h"
-#include "services/ObjectPooler.h"
-#include "services/ServiceTypes.h"
+#include "platform/scene/GameData.h"
+#include "platform/storage/DataFolder.h"
 
 namespace engine {
 
@@ -50,26 +51,17 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o) {
 
 namespace {
 
-void RegisterAllTypes() {
-  RegisterRenderTypes();
-  game::RegisterCoreTypes();
-  game::RegisterServiceTypes();
-}
-
-// The scene the loop runs until the scene files exist: a game state and a pool.
-void BuildStartScene(Scene& scene) {
-  GameObject* managers = scene.CreateGameObject("Managers");
-  managers->AddComponent<game::GameStateManager>();
-  managers->AddComponent<game::ObjectPooler>();
-}
-
-// The persistent data folder: --data-dir, else $XDG_DATA_HOME/brawler, else ~/.local/share/brawler.
-std::filesystem::path DataFolder(const AppOptions& o) {
-  if (!o.dataDir.empty()) return o.dataDir;
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "brawler";
-  if (const char* home = std::getenv("HOME"); home && *home)
-    return std::filesystem::path(home) / ".local/share/brawler";
-  return std::filesystem::current_path() / "brawler-data";
+// Data set-up: the persistent data folder (--data-dir), every asset, the scene
+// manager, then the first scene. Destroyed before the engine, so the scene's
+// persisters save on the way out.
+std::unique_ptr<GameData> StartData(Engine& engine, const AppOptions& options) {
+  auto data = std::make_unique<GameData>(engine, BRAWLER_ASSET_DIR, options.dataDir);
+  if (options.scene == "showcase") {
+    BuildShowcaseScene(*engine.SetScene(std::make_unique<Scene>("showcase")), BRAWLER_ASSET_DIR);
+  } else if (!data->LoadFirstScene(options.scene)) {
+    engine.SetScene(std::make_unique<Scene>(options.scene));
+  }
+  return data;
 }
 
 }  // namespace
@@ -80,11 +72,9 @@ int RunApp(const AppOptions& options) {
   Random::InitState(options.seed ? *options.seed : uint64_t(std::random_device{}()));
 
   Engine engine;
-  Scene* scene = engine.SetScene(std::make_unique<Scene>(options.scene));
-  if (options.scene == "showcase")
-    BuildShowcaseScene(*scene, BRAWLER_ASSET_DIR);
-  else
-    BuildStartScene(*scene);
+  // The services hook themselves into the engine's phases; they outlive the scenes.
+  PhysicsWorld physics(engine);
+  AnimationSystem animation(engine);
 
   const bool wantScreenshot = !options.screenshot.empty();
   std::unique_ptr<Window> window;
@@ -99,8 +89,12 @@ int RunApp(const AppOptions& options) {
   }
   if (window) window->Attach(engine);
   RenderSystem renderer(engine, window.get());
-  if (window) InstallScreenshotKey(*window, renderer, DataFolder(options) / "screenshots");
   const bool headless = !window;
+  std::unique_ptr<AudioDevice> audio = AudioDevice::Create(headless);
+
+  std::unique_ptr<GameData> data = StartData(engine, options);
+  if (window) InstallScreenshotKey(*window, renderer, PersistentDataPath() / "screenshots");
+
   // Screenshots step time like the headless run, so the same frame count shows the same picture.
   const bool fixedStep = headless || wantScreenshot;
   const int frameLimit = wantScreenshot ? std::max(1, options.frames) : options.frames;
@@ -129,6 +123,8 @@ int RunApp(const AppOptions& options) {
                                                 std::chrono::duration<double>(1.0 / QualitySettings::targetFrameRate)));
     }
   }
+  // The scene goes first (its savers still find their assets), then the services.
+  data.reset();
   engine.SetScene(nullptr);
 
   std::printf("%s\n", fmt::format("frames {} | simulated {:.2f} s | mean frame {:.3f} ms | worst frame {:.3f} ms",

@@ -48,24 +48,26 @@ void Material::SetFloat(const std::string& p, float value) {
     it->second = value;
 }
 
-std::unique_ptr<Material> Material::FromJson(const nlohmann::json& json, const std::string& file) {
-  auto m = CreateAsset<Material>(file);
+namespace {
+
+std::unique_ptr<Material> Parse(const nlohmann::json& json, const std::string& id, std::vector<std::string>& problems) {
+  auto m = CreateAsset<Material>(id);
   if (!json.is_object()) {
-    Log(fmt::format("{}: a material must be a JSON object; using the default material", file));
+    problems.push_back("a material must be a JSON object; using the default material");
     return m;
   }
   for (auto& [key, value] : json.items()) {
     if (key == "type") {
       if (!value.is_string() || value.get<std::string>() != "Material")
-        Log(fmt::format("{}: \"type\" should be \"Material\"", file));
+        problems.push_back("\"type\" should be \"Material\"");
     } else if (key == "shader") {
       if (value.is_string() && (value == "Lit" || value == "Unlit"))
         m->shader = value.get<std::string>();
       else
-        Log(fmt::format("{}: \"shader\" must be \"Lit\" or \"Unlit\"; keeping \"{}\"", file, m->shader));
+        problems.push_back(fmt::format("\"shader\" must be \"Lit\" or \"Unlit\"; keeping \"{}\"", m->shader));
     } else if (key == "properties") {
       if (!value.is_object()) {
-        Log(fmt::format("{}: \"properties\" must be an object of names to numbers or colours", file));
+        problems.push_back("\"properties\" must be an object of names to numbers or colours");
         continue;
       }
       for (auto& [name, v] : value.items()) {
@@ -76,13 +78,30 @@ std::unique_ptr<Material> Material::FromJson(const nlohmann::json& json, const s
           m->SetColor(name, Color(v[0].get<float>(), v[1].get<float>(), v[2].get<float>(),
                                   v.size() == 4 ? v[3].get<float>() : 1.f));
         } else {
-          Log(fmt::format("{}: property \"{}\" must be a number or an array of 3 or 4 numbers; skipped", file, name));
+          problems.push_back(
+              fmt::format("property \"{}\" must be a number or an array of 3 or 4 numbers; skipped", name));
         }
       }
     } else {
-      Log(fmt::format("{}: unknown field \"{}\"", file, key));
+      problems.push_back(fmt::format("unknown field \"{}\"", key));
     }
   }
+  return m;
+}
+
+}  // namespace
+
+std::unique_ptr<Material> Material::FromJson(const nlohmann::json& json, const std::string& file) {
+  std::vector<std::string> problems;
+  auto m = Parse(json, file, problems);
+  for (const std::string& p : problems) Log(fmt::format("{}: {}", file, p));
+  return m;
+}
+
+std::unique_ptr<DataAsset> Material::ReadAsset(const nlohmann::json& doc, const std::string& id,
+                                               std::vector<std::string>& problems) {
+  auto m = Parse(doc, id, problems);
+  m->name = id;
   return m;
 }
 

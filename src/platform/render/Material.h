@@ -47,6 +47,10 @@ class Material : public DataAsset {
 
   /// Builds a material from its JSON form; bad entries are logged with `file` and skipped.
   static std::unique_ptr<Material> FromJson(const nlohmann::json& json, const std::string& file);
+  /// The asset database's reader: as FromJson, but each bad entry is added to `problems`
+  /// (without the file name) instead of being logged.
+  static std::unique_ptr<DataAsset> ReadAsset(const nlohmann::json& doc, const std::string& id,
+                                              std::vector<std::string>& problems);
   /// Reads and parses a material file; null (with a log line) when it cannot be read.
   static std::unique_ptr<Material> LoadFile(const std::filesystem::path& path);
   /// A material asset by id ("materials/floor") under `assetRoot`, loaded once and kept

@@ -1,10 +1,14 @@
 // Frames really drawn with OpenGL (Mesa under Xvfb): what a player would see.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <set>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
+#include "platform/render/PostProcessing.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
@@ -88,6 +92,77 @@ TEST_F(DrawTest, LitSideOfABoxIsBrighterThanItsShadedSide) {
   Color lit = PixelAt(image, cam, centre + Vector3(-0.35f, 0, -0.35f));
   Color shaded = PixelAt(image, cam, centre + Vector3(0.35f, 0, -0.35f));
   EXPECT_GT(Luma(lit), Luma(shaded) + 0.1f) << "lit " << Luma(lit) << " shaded " << Luma(shaded);
+}
+
+TEST_F(DrawTest, ShowcaseIsNeitherBlankNorOneColour) {
+  BuildShowcaseScene(*scene, BRAWLER_ASSET_DIR);
+  Frames(5);
+  Image image = Capture();
+  ASSERT_EQ(image.width, 320);
+  std::set<uint32_t> colours;
+  float darkest = 1, brightest = 0;
+  for (int y = 0; y < image.height; y += 4)
+    for (int x = 0; x < image.width; x += 4) {
+      Color c = image.PixelAt(x, y);
+      colours.insert(uint32_t(c.r * 255) << 16 | uint32_t(c.g * 255) << 8 | uint32_t(c.b * 255));
+      darkest = std::min(darkest, Luma(c));
+      brightest = std::max(brightest, Luma(c));
+    }
+  EXPECT_GT(colours.size(), 200u);
+  EXPECT_GT(brightest - darkest, 0.5f) << "lit floor and dark walls";
+  EXPECT_TRUE(renderer->stats().shadowsOn);
+  EXPECT_GT(renderer->stats().particles, 0);
+  EXPECT_TRUE(renderer->stats().postProcessing);
+}
+
+TEST_F(DrawTest, TurningShadowsOffChangesTheFloorUnderTheBox) {
+  Camera* cam = AddCamera({0, 8, -6}, {0, 0, 0});
+  AddSun({35, 90, 0});  // low from the left, so the shadow falls beside the box, in view
+  auto* floor = CreatePrimitive(PrimitiveType::Plane, "Floor")->GetComponent<MeshRenderer>();
+  floor->castShadows = false;
+  GameObject* box = CreatePrimitive(PrimitiveType::Box, "Box");
+  box->transform()->SetPosition({0, 1.f, 0});
+  // The shadow falls where the ray from the box's centre against the light meets the floor.
+  Vector3 dir = Light::main()->direction();
+  Vector3 shadowSpot = box->transform()->position() + dir * (1.f / -dir.y);
+  Vector3 sunlit = shadowSpot + Vector3(0, 0, -2.5f);
+
+  Image on = Capture();
+  QualitySettings::shadows = ShadowQuality::Disable;
+  Image off = Capture();
+  ASSERT_FALSE(on.empty());
+  float underOn = Luma(PixelAt(on, cam, shadowSpot)), underOff = Luma(PixelAt(off, cam, shadowSpot));
+  EXPECT_LT(underOn + 0.1f, underOff) << "shadowed " << underOn << ", unshadowed " << underOff;
+  EXPECT_NEAR(Luma(PixelAt(on, cam, sunlit)), Luma(PixelAt(off, cam, sunlit)), 0.02f) << "sunlit floor is the same";
+  EXPECT_NEAR(Luma(PixelAt(off, cam, shadowSpot)), Luma(PixelAt(off, cam, sunlit)), 0.08f);
+}
+
+TEST_F(DrawTest, PostExposureBrightensAndCanBeSwitchedOff) {
+  Camera* cam = AddCamera({0, 3, -6}, {0, 0.5f, 0});
+  AddSun({50, 30, 0});
+  CreatePrimitive(PrimitiveType::Box, "Box")->transform()->SetPosition({0, 0.5f, 0});
+  Vector3 top(0, 1, 0);
+  float plain = Luma(PixelAt(Capture(), cam, top));
+  auto* volume = scene->CreateGameObject("Volume")->AddComponent<Volume>();
+  auto* grade = volume->profile->Add<ColorAdjustments>();
+  grade->postExposure = 1.f;
+  float brighter = Luma(PixelAt(Capture(), cam, top));
+  EXPECT_GT(brighter, plain + 0.1f);
+  grade->active = false;
+  EXPECT_NEAR(Luma(PixelAt(Capture(), cam, top)), plain, 0.01f);
+}
+
+TEST_F(DrawTest, ScreenshotIsSavedAsPng) {
+  AddCamera({0, 3, -6}, {0, 0, 0});
+  auto path = dataDir / "shots" / "frame.png";
+  renderer->RequestScreenshot(path);
+  Frames(1);
+  EXPECT_EQ(renderer->lastScreenshot(), path);
+  std::ifstream in(path, std::ios::binary);
+  char header[8] = {};
+  in.read(header, 8);
+  EXPECT_EQ(std::string(header + 1, 3), "PNG");
+  EXPECT_FALSE(std::filesystem::exists(path.string() + ".tmp"));
 }
 
 }  // namespace
