@@ -849,12 +849,12 @@ struct WorldImpl {
     if (!self->IsAlive() || !other->IsAlive()) return;
     GameObject* go = self->gameObject();
     if (!go || !go->activeInHierarchy()) return;
-    Ptr<GameObject> guard(go);
     Collision col;
     if (kind == kCollision) col = MakeCollision(self, other, type == kExit ? -1 : contactIndex, selfIsA);
     // Physics messages reach every component of the object, disabled ones included, as in the
-    // usual engine semantics game code is written against.
-    for (size_t i = 0; guard && i < go->components().size(); ++i) {
+    // usual engine semantics game code is written against. A handler may destroy the object;
+    // its memory lasts until the end of the frame.
+    for (size_t i = 0; go->IsAlive() && i < go->components().size(); ++i) {
       Component* c = go->components()[i].get();
       if (!c->IsAlive() || !go->activeInHierarchy()) continue;
       if (!other->IsAlive()) return;
@@ -1054,15 +1054,25 @@ uint64_t PhysicsWorld::staticGeometryVersion() const {
   return impl_->staticVersion;
 }
 
-void PhysicsWorld::CollectStaticGeometry(int layerMask, std::vector<float>& verts, std::vector<int>& tris) const {
+void PhysicsWorld::ForEachStaticCollider(const std::function<void(Collider&)>& fn) const {
   impl_->SyncTransforms();
-  std::vector<ColliderRecord*> sorted(impl_->liveColliders);
+  std::vector<ColliderRecord*> sorted;
+  for (ColliderRecord* r : impl_->liveColliders)
+    if (!r->body && !r->trigger && r->object) sorted.push_back(r);
   std::sort(sorted.begin(), sorted.end(), [](auto* x, auto* y) { return x->order < y->order; });
-  for (ColliderRecord* r : sorted) {
-    if (r->body || r->trigger || !r->object) continue;
-    if (!impl_->Accepts(r, layerMask, false)) continue;
-    r->collider->AppendTriangles(verts, tris);
-  }
+  // Copied first: `fn` may enable or disable colliders.
+  std::vector<Ptr<Collider>> colliders;
+  colliders.reserve(sorted.size());
+  for (ColliderRecord* r : sorted) colliders.emplace_back(r->collider);
+  for (auto& c : colliders)
+    if (c) fn(*c);
+}
+
+void PhysicsWorld::CollectStaticGeometry(int layerMask, std::vector<float>& verts, std::vector<int>& tris) const {
+  ForEachStaticCollider([&](Collider& c) {
+    int layer = c.gameObject()->layer;
+    if (layer >= 0 && layer < 32 && ((uint32_t(layerMask) >> layer) & 1u)) c.AppendTriangles(verts, tris);
+  });
 }
 
 int PhysicsWorld::bodyCount() const { return int(impl_->bodies.size()); }

@@ -89,7 +89,7 @@ TEST_F(PhysicsTest, TorqueSpinsAndRotationFreezesHold) {
   GameObject* fighter = GameObject::Create("Fighter");
   auto* rb = fighter->AddComponent<Rigidbody>();
   rb->SetUseGravity(false);
-  rb->SetConstraints(RigidbodyConstraints::FreezeRotation);
+  rb->SetFreezeRotation(true);
   fighter->AddComponent<CapsuleCollider>();
   rb->AddForceAtPosition(Vector3(5, 0, 0), Vector3(0, 1, 0), ForceMode::Impulse);
   Steps(10);

@@ -187,3 +187,18 @@ TEST_F(PhysicsTest, StaticGeometryForTheNavmesh) {
   floor->SetActive(false);
   EXPECT_GT(world->staticGeometryVersion(), v2);
 }
+
+TEST_F(PhysicsTest, StaticCollidersAreListedInEnableOrder) {
+  Box("Floor", Vector3(0, -0.5f, 0), 0);
+  GameObject* wall = Box("Wall", Vector3(3, 1, 0), 11);
+  Box("Sensor", Vector3(0, 0, 3), 0, true);
+  Box("Crate", Vector3(0, 3, 0))->AddComponent<Rigidbody>();
+  std::vector<std::string> seen;
+  world->ForEachStaticCollider(
+      [&](Collider& c) { seen.push_back(c.name() + "@" + std::to_string(c.gameObject()->layer)); });
+  EXPECT_EQ(seen, (std::vector<std::string>{"Floor@0", "Wall@11"}));
+  wall->GetComponent<BoxCollider>()->SetEnabled(false);
+  seen.clear();
+  world->ForEachStaticCollider([&](Collider& c) { seen.push_back(c.name()); });
+  EXPECT_EQ(seen, std::vector<std::string>{"Floor"});
+}
