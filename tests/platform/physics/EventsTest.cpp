@@ -2,6 +2,8 @@
 // through disabling, deactivating and re-activating.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "PhysicsFixture.h"
 
 using namespace engine;
@@ -191,4 +193,56 @@ TEST_F(PhysicsTest, IgnoredLayersNeitherCollideNorReport) {
   EXPECT_LT(ghost->transform()->position().y, -1.f);  // fell through
   EXPECT_EQ(rec->enters(), 0);
   EXPECT_TRUE(world->GetIgnoreLayerCollision(9, 8));
+}
+
+namespace {
+// What game code does from inside a contact: a projectile that returns itself to
+// the pool, and a trap that destroys what it touched.
+class SelfDeactivator : public Behaviour {
+ public:
+  void OnTriggerEnter(Collider*) override { gameObject()->SetActive(false); }
+};
+class Crusher : public Behaviour {
+ public:
+  void OnTriggerEnter(Collider* other) override { DestroyImmediate(other->gameObject()); }
+};
+}  // namespace
+
+TEST_F(PhysicsTest, HandlersMayDeactivateOrDestroyDuringEvents) {
+  for (bool destroyOther : {false, true}) {
+    SCOPED_TRACE(destroyOther ? "destroys the other object" : "deactivates itself");
+    GameObject* shot = Make("Shot", Vector3(0, 0, 0));
+    shot->AddComponent<Rigidbody>()->SetKinematic(true);
+    shot->AddComponent<SphereCollider>()->isTrigger = true;
+    if (destroyOther)
+      shot->AddComponent<Crusher>();
+    else
+      shot->AddComponent<SelfDeactivator>();
+    GameObject* targets[2];
+    for (int i = 0; i < 2; ++i) {
+      targets[i] = Make("Target" + std::to_string(i), Vector3(0.3f * float(i + 1), 0, 0));
+      targets[i]->AddComponent<SphereCollider>();
+      targets[i]->AddComponent<Recorder>();
+    }
+    Ptr<GameObject> t0(targets[0]), t1(targets[1]);
+    Steps(3);
+    for (const Ptr<GameObject>& t : {t0, t1}) {
+      if (!t) continue;
+      // Whoever heard an enter hears its exit, and nothing more.
+      const auto& log = t->GetComponent<Recorder>()->log;
+      int enters = int(std::count(log.begin(), log.end(), "enter Shot"));
+      int exits = int(std::count(log.begin(), log.end(), "exit Shot"));
+      EXPECT_LE(enters, 1);
+      EXPECT_EQ(enters, exits);
+    }
+    if (destroyOther) {
+      EXPECT_FALSE(t0);
+      EXPECT_FALSE(t1);
+    } else {
+      EXPECT_FALSE(shot->activeSelf());
+    }
+    for (GameObject* go : {shot, t0.get(), t1.get()})
+      if (go) DestroyImmediate(go);
+    Steps(1);
+  }
 }

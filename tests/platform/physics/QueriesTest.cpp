@@ -128,6 +128,13 @@ TEST_F(PhysicsTest, OverlapSphereWithMasksAndTriggers) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(Names(Physics::OverlapSphere(Vector3(0, 0, 0), c.radius, c.mask, c.triggers)), c.expected);
   }
+  // A ray reports the very collider it hit on a many-collider body.
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(Vector3(0, 0, -1), Vector3(0, 0, -1), hit, 10.f, 1 << 10));
+  EXPECT_EQ(hit.collider->name(), "Hand");
+  EXPECT_EQ(hit.rigidbody(), fighter->GetComponent<Rigidbody>());
+  EXPECT_NEAR(hit.distance, 0.2f, 1e-3f);
+
   std::vector<Collider*> reused;
   EXPECT_EQ(Physics::OverlapSphereNonAlloc(Vector3(20, 0, 0), 1.f, reused), 1);
   EXPECT_EQ(Names(reused), std::vector<std::string>{"Distant"});
