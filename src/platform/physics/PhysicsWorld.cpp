@@ -799,16 +799,22 @@ struct WorldImpl {
     return it != pairs.end() && it->key == key ? &*it : nullptr;
   }
 
+  PendingExit* FindPendingExit(const Collider* a, const Collider* b) {
+    for (size_t i = pendingExits.size(); i-- > 0;)
+      if (pendingExits[i].a.get() == a && pendingExits[i].b.get() == b) return &pendingExits[i];
+    return nullptr;
+  }
+
   void DropPairsOf(ColliderRecord* r) {
     uint32_t s = uint32_t(r->slot);
     size_t w = 0;
     for (size_t i = 0; i < pairs.size(); ++i) {
       Pair& p = pairs[i];
       if (uint32_t(p.key >> 32) == s || uint32_t(p.key) == s) {
-        if (p.entered)
-          pendingExits.push_back(PendingExit{Ptr<Collider>(colliderSlots[size_t(p.key >> 32)]->collider),
-                                             Ptr<Collider>(colliderSlots[size_t(p.key & 0xffffffffu)]->collider),
-                                             p.kind, p.entered});
+        // Kept even when no side has entered yet: an enter still due in this dispatch finds it.
+        pendingExits.push_back(PendingExit{Ptr<Collider>(colliderSlots[size_t(p.key >> 32)]->collider),
+                                           Ptr<Collider>(colliderSlots[size_t(p.key & 0xffffffffu)]->collider), p.kind,
+                                           p.entered});
         continue;
       }
       pairs[w++] = p;
@@ -898,13 +904,22 @@ struct WorldImpl {
         case kEnter:
         case kStay:
           for (int side = 0; side < 2; ++side) {
-            // The pair may have ended during this dispatch (a handler disabled a collider).
-            Pair* p = FindPair(e.key);
-            if (!p) break;
+            uint8_t* entered = nullptr;
+            if (Pair* p = FindPair(e.key)) {
+              entered = &p->entered;
+            } else {
+              // A handler ended the pair during this dispatch (disabled a collider, deactivated an
+              // object). The other side still hears the enter of this step, then its exit.
+              if (e.type != kEnter) break;
+              PendingExit* x = FindPendingExit(e.a, e.b);
+              if (!x) break;
+              if (!(side == 0 ? e.a : e.b)->record()) continue;  // the side that left hears nothing
+              entered = &x->entered;
+            }
             uint8_t bit = uint8_t(1 << side);
             if (e.type == kEnter) {
-              p->entered |= bit;
-            } else if (!(p->entered & bit)) {
+              *entered |= bit;
+            } else if (!(*entered & bit)) {
               continue;
             }
             if (side == 0)

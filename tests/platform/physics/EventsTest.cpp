@@ -239,7 +239,10 @@ TEST_F(PhysicsTest, HandlersMayDeactivateOrDestroyDuringEvents) {
       EXPECT_FALSE(t0);
       EXPECT_FALSE(t1);
     } else {
+      // Both contacts began in the same step: each target hears it, then the exit.
       EXPECT_FALSE(shot->activeSelf());
+      for (const Ptr<GameObject>& t : {t0, t1})
+        EXPECT_EQ(t->GetComponent<Recorder>()->log, (std::vector<std::string>{"enter Shot", "exit Shot"}));
     }
     for (GameObject* go : {shot, t0.get(), t1.get()})
       if (go) DestroyImmediate(go);
