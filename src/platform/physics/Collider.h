@@ -5,7 +5,7 @@
 // while enabled and active; leaving it (disable, deactivation, destroy) sends
 // the exits of everything it was touching. Size fields are in the object's
 // local units and scale with the transform; changes are picked up at the next
-// physics step.
+// physics step or query.
 #pragma once
 
 #include <vector>

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
 
 #include "PhysicsFixture.h"
 
@@ -174,6 +175,27 @@ TEST_F(PhysicsTest, DisableDeactivateAndReactivateSendExitsAndEntersAgain) {
   DestroyImmediate(volume);
   Steps(2);
   EXPECT_TRUE(targetRec->log.empty());
+}
+
+TEST_F(PhysicsTest, LayersOfCollidersInsideOneBodyCountOneByOne) {
+  world->IgnoreLayerCollision(8, 9, true);
+  GameObject* fighter = Make("Fighter", Vector3(0, 0, 0));
+  fighter->AddComponent<Rigidbody>()->SetKinematic(true);
+  for (auto [name, layer, x] : {std::tuple{"Arm", 9, -0.3f}, std::tuple{"Leg", 10, 0.3f}}) {
+    GameObject* part = Make(name, Vector3(x, 0, 0), fighter->transform());
+    part->layer = layer;
+    part->AddComponent<SphereCollider>()->radius = 0.2f;
+  }
+  GameObject* sensor = Make("Sensor", Vector3(0, 0, 0));
+  sensor->layer = 8;
+  sensor->AddComponent<BoxCollider>()->isTrigger = true;
+  auto* rec = sensor->AddComponent<Recorder>();
+  Steps(2);
+  EXPECT_EQ(rec->log, std::vector<std::string>{"enter Leg"});
+  // Changing an object's layer takes effect at the next step.
+  fighter->transform()->Find("Arm")->gameObject()->layer = 11;
+  Steps(2);
+  EXPECT_EQ(rec->log, (std::vector<std::string>{"enter Leg", "enter Arm"}));
 }
 
 TEST_F(PhysicsTest, IgnoredLayersNeitherCollideNorReport) {
