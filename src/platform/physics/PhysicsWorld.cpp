@@ -239,9 +239,27 @@ struct WorldImpl {
     MarkDirty(b);
   }
 
+  // Bullet never wakes a sleeping body for a collider without a body that appears, moves or
+  // goes away; without this a body resting on a vanished floor would hang in the air, and a
+  // trigger switched on around a resting body would never report it.
+  struct WakeBodies : btBroadphaseAabbCallback {
+    bool process(const btBroadphaseProxy* proxy) override {
+      auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+      if (BodyRecord* b = AsBody(o); b && !b->kinematic && !o->isActive()) o->activate(true);
+      return true;
+    }
+  };
+  void WakeAround(const btCollisionObject* o) {
+    btVector3 lo, hi;
+    o->getCollisionShape()->getAabb(o->getWorldTransform(), lo, hi);
+    WakeBodies cb;
+    broadphase->aabbTest(lo, hi, cb);
+  }
+
   void RemoveStandalone(ColliderRecord* r) {
     if (r->object) {
       if (r->object->getBroadphaseHandle()) world->removeCollisionObject(r->object.get());
+      if (!r->body) WakeAround(r->object.get());
       if (!r->body && !r->trigger) ++staticVersion;
       r->object.reset();
     }
@@ -401,7 +419,10 @@ struct WorldImpl {
     world->addCollisionObject(r->object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     // Bodyless colliders sleep so Bullet never refreshes them on its own; moving ones are refreshed by hand.
     r->object->forceActivationState(body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
-    if (!body && !trigger) ++staticVersion;
+    if (!body) {
+      WakeAround(r->object.get());
+      if (!trigger) ++staticVersion;
+    }
   }
 
   void ApplyMotionType(BodyRecord* b) {
@@ -644,9 +665,11 @@ struct WorldImpl {
       if (SamePose(p, q, r->pos, r->rot)) continue;
       r->pos = p;
       r->rot = q;
+      if (!r->body) WakeAround(r->object.get());  // what it leaves behind
       r->object->setWorldTransform(btTransform(ToBt(q), ToBt(p)));
       if (!r->body) {
         world->updateSingleAabb(r->object.get());
+        WakeAround(r->object.get());
         if (!r->trigger) ++staticVersion;
       }
     }

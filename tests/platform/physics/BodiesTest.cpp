@@ -208,3 +208,24 @@ TEST_F(PhysicsTest, CopiesGetTheirOwnBodies) {
   EXPECT_GT(copy->transform()->position().z, 0.1f);
   EXPECT_GT(original.go->transform()->position().z, 0.1f);
 }
+
+TEST_F(PhysicsTest, RestingBodiesWakeForSceneryThatAppearsOrGoes) {
+  GameObject* floor = Make("Floor", Vector3(0, -0.5f, 0));
+  floor->AddComponent<BoxCollider>()->size = Vector3(10, 1, 10);
+  Ball b = MakeBall(Vector3(0, 0.5f, 0), 1.f, true);
+  auto* rec = b.go->AddComponent<Recorder>();
+  Tick(4.f);
+  ASSERT_TRUE(b.rb->IsSleeping());
+
+  // A trap volume switched on around the resting body reports it.
+  GameObject* trap = Make("Trap", Vector3(0, 0.5f, 0));
+  trap->AddComponent<BoxCollider>()->isTrigger = true;
+  Steps(2);
+  EXPECT_EQ(rec->triggerEnters, 1);
+
+  // The floor goes away: the body falls instead of hanging in the air.
+  Tick(4.f);
+  floor->SetActive(false);
+  Tick(0.5f);
+  EXPECT_LT(b.go->transform()->position().y, -0.5f);
+}
