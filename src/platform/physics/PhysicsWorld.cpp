@@ -856,7 +856,6 @@ struct WorldImpl {
     ColliderRecord* orec = other->record();
     ColliderRecord* srec = self->record();
     Rigidbody* orb = orec && orec->body ? orec->body->rb : nullptr;
-    Rigidbody* srb = srec && srec->body ? srec->body->rb : nullptr;
     col.rigidbody = orb;
     col.relativeVelocity = BodyVelocity(orec) - BodyVelocity(srec);
     if (contactIndex >= 0) {
