@@ -229,3 +229,36 @@ TEST_F(PhysicsTest, RestingBodiesWakeForSceneryThatAppearsOrGoes) {
   Tick(0.5f);
   EXPECT_LT(b.go->transform()->position().y, -0.5f);
 }
+
+TEST_F(PhysicsTest, DormantBodyPartsWakeAndFlyWhenSwitchedOn) {
+  // Bones each with a body and a collider, held kinematic and switched off until death.
+  GameObject* model = Make("Model", Vector3(0, 1, 0));
+  std::vector<Collider*> parts;
+  for (auto [name, x] : {std::pair{"Hips", -0.6f}, std::pair{"Head", 0.6f}}) {
+    GameObject* bone = Make(name, Vector3(x, 1, 0), model->transform());
+    bone->AddComponent<Rigidbody>();
+    parts.push_back(bone->AddComponent<SphereCollider>());
+  }
+  for (Collider* c : parts) {
+    c->attachedRigidbody()->SetKinematic(true);
+    c->SetEnabled(false);
+  }
+  Tick(0.5f);
+  for (Collider* c : parts) {
+    EXPECT_NEAR(c->transform()->position().y, 1.f, 1e-5f);            // held in place
+    EXPECT_EQ(c->attachedRigidbody(), c->GetComponent<Rigidbody>());  // known while switched off
+  }
+  model->transform()->SetPosition(Vector3(0, 3, 0));  // the fighter walked on
+  for (Collider* c : parts) {
+    c->SetEnabled(true);
+    Rigidbody* rb = c->attachedRigidbody();
+    ASSERT_NE(rb, nullptr);
+    rb->SetKinematic(false);
+    rb->AddForce(Vector3(0, 0, 4), ForceMode::Impulse);
+  }
+  Steps(10);
+  for (Collider* c : parts) {
+    EXPECT_GT(c->transform()->position().z, 0.5f);
+    EXPECT_LT(c->transform()->position().y, 3.f);
+  }
+}
