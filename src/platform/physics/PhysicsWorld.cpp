@@ -580,6 +580,10 @@ struct WorldImpl {
     }
     Transform* t = rb->transform();
     PushBodyPose(b, t->position(), t->rotation(), true);
+    b->nested = false;
+    for (Transform* up = t->parent(); up && !b->nested; up = up->parent())
+      for (auto& comp : up->gameObject()->components())
+        if (auto* other = dynamic_cast<Rigidbody*>(comp.get()); other && other->record()) b->nested = true;
     // Apply every setting afresh.
     b->kinematic = !rb->isKinematic;
     b->gravity = !rb->useGravity;
@@ -683,6 +687,7 @@ struct WorldImpl {
   }
 
   void WriteBack() {
+    bool anyNested = false;
     for (auto& bp : bodies) {
       BodyRecord* b = bp.get();
       if (b->kinematic || !b->body->isActive()) continue;
@@ -696,6 +701,20 @@ struct WorldImpl {
       b->pos = p;
       b->rot = q;
       b->rb->transform()->SetPositionAndRotation(p, q);
+      anyNested |= b->nested;
+    }
+    // A body below another (ragdoll bones) is dragged along when its ancestor's pose is written
+    // after its own; write it again, once per level of misordering.
+    for (int pass = 0; anyNested && pass < 8; ++pass) {
+      anyNested = false;
+      for (auto& bp : bodies) {
+        BodyRecord* b = bp.get();
+        if (!b->nested || b->kinematic) continue;
+        Transform* t = b->rb->transform();
+        if (SamePose(t->position(), t->rotation(), b->pos, b->rot)) continue;
+        t->SetPositionAndRotation(b->pos, b->rot);
+        anyNested = true;
+      }
     }
   }
 

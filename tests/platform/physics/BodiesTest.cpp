@@ -262,3 +262,22 @@ TEST_F(PhysicsTest, DormantBodyPartsWakeAndFlyWhenSwitchedOn) {
     EXPECT_LT(c->transform()->position().y, 3.f);
   }
 }
+
+TEST_F(PhysicsTest, BodiesBelowBodiesKeepTheirOwnMotion) {
+  GameObject* hips = Make("Hips", Vector3(0, 0, 0));
+  hips->AddComponent<SphereCollider>();
+  GameObject* hand = Make("Hand", Vector3(0, 3, 0), hips->transform());
+  hand->AddComponent<SphereCollider>();
+  // The child's body joins first, so its pose is written before its parent's.
+  auto* handBody = hand->AddComponent<Rigidbody>();
+  auto* hipsBody = hips->AddComponent<Rigidbody>();
+  for (Rigidbody* rb : {handBody, hipsBody}) rb->SetUseGravity(false);
+  hipsBody->SetVelocity(Vector3(5, 0, 0));
+  handBody->SetVelocity(Vector3(0, 0, 5));
+  Steps(10);
+  Vector3 h = hand->transform()->position();
+  EXPECT_NEAR(h.x, 0.f, 1e-3f);
+  EXPECT_NEAR(h.y, 3.f, 1e-3f);
+  EXPECT_NEAR(h.z, 1.f, 1e-2f);
+  EXPECT_NEAR(hips->transform()->position().x, 1.f, 1e-2f);
+}
