@@ -15,6 +15,7 @@
 #include "core/EntityPassives.h"
 #include "core/GameEventListener.h"
 #include "platform/anim/Animator.h"
+#include "platform/app/RegisterAllTypes.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Rigidbody.h"
@@ -33,16 +34,7 @@ using namespace game;
 
 namespace combat_test {
 
-void RegisterFighterTypes() {
-  RegisterCoreTypes();
-  RegisterServiceTypes();
-  RegisterCombatCoreTypes();
-  RegisterCombatTypes();
-  RegisterPlayerTypes();
-  RegisterAITypes();
-  RegisterArenaTypes();
-  RegisterPresentationTypes();
-}
+void RegisterFighterTypes() { RegisterAllTypes(); }
 
 namespace {
 

@@ -32,7 +32,7 @@
 
 namespace combat_test {
 
-/// Registers every game type the fighter uses (named methods for events and delayed calls).
+/// Registers every engine and game type (fields for data files, named methods for events and delayed calls).
 void RegisterFighterTypes();
 
 /// The parts of one fighter copy, found once after it is created.
