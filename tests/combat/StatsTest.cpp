@@ -149,11 +149,11 @@ TEST_F(StatsTest, UninterruptableFighterOnlyTakesDamage) {
   Fighter f = Spawn(false, 0);
   f.stats->isInterruptable = false;
   f.stats->DoStunEffect(1.f);
-  f.stats->DoAirLaunch(nullptr);
+  f.stats->DoAirLaunch(scene->CreateGameObject("Thrower"));
   f.stats->DoDisplacementEffect(1.f, Vector3(1, 0, 0), 5.f);
   f.stats->DealShieldDamage(2);
   EXPECT_FALSE(f.stats->isStunned);
-  EXPECT_FALSE(f.root->GetComponent<EntityAirThrowability>()->launch);
+  EXPECT_EQ(f.root->GetComponent<EntityAirThrowability>()->myThrower.get(), nullptr);
   EXPECT_EQ(f.stats->entityMovement->entityMovementState, EntityMovement::MovementState::Idle);
   EXPECT_EQ(f.stats->shield, 8);
   EXPECT_FALSE(f.root->GetComponent<EntityBase>()->GetIsInState("OnHit")) << "no hit reaction";
