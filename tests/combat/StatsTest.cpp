@@ -213,3 +213,18 @@ TEST_F(StatsTest, GrabFlagsAndStates) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StatsTest, AirLaunchDropsTheShield) {
+  Fighter f = Spawn(false, 0);
+  GameObject* thrower = scene->CreateGameObject("Thrower");
+  f.Volume(0)->gameObject()->SetActive(true);
+  f.stats->isBlocking = true;
+  f.stats->DoAirLaunch(thrower);
+  EXPECT_EQ(f.root->GetComponent<EntityAirThrowability>()->myThrower.get(), thrower);
+  EXPECT_FALSE(f.stats->isBlocking);
+  EXPECT_FALSE(f.Volume(0)->gameObject()->activeSelf());
+}
+
+}  // namespace
