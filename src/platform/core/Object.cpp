@@ -18,7 +18,11 @@ Object::~Object() {
 }
 
 const TypeInfo& Object::GetTypeInfo() const {
-  static TypeInfo unbound{.name = "<unbound>"};
+  static const TypeInfo unbound = [] {
+    TypeInfo t;
+    t.name = "<unbound>";
+    return t;
+  }();
   return type_ ? *type_ : unbound;
 }
 
