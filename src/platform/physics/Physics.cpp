@@ -58,7 +58,9 @@ void RegisterPhysicsTypes() {
   RegisterType<BoxCollider, Collider>("BoxCollider");
   RegisterType<SphereCollider, Collider>("SphereCollider");
   RegisterType<CapsuleCollider, Collider>("CapsuleCollider");
-  RegisterType<Rigidbody, Component>("Rigidbody").Method("WakeUp", &Rigidbody::WakeUp).Method("Sleep", &Rigidbody::Sleep);
+  RegisterType<Rigidbody, Component>("Rigidbody")
+      .Method("WakeUp", &Rigidbody::WakeUp)
+      .Method("Sleep", &Rigidbody::Sleep);
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 // Scene queries and global physics settings. They act on the running
-// PhysicsWorld; with none, queries find nothing.
+// PhysicsWorld; with none, queries find nothing. Queries see the scene as it is
+// at the call: colliders added, moved or disabled this frame included.
 #pragma once
 
 #include <limits>
@@ -44,12 +45,10 @@ struct Physics {
   /// Closest collider on `layerMask` along the ray; colliders that contain the origin are not hit.
   /// A non-finite or negative `maxDistance` means unlimited.
   static bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
-                      float maxDistance = std::numeric_limits<float>::infinity(),
-                      int layerMask = DefaultRaycastLayers,
+                      float maxDistance = std::numeric_limits<float>::infinity(), int layerMask = DefaultRaycastLayers,
                       QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
   static bool Raycast(const Vector3& origin, const Vector3& direction,
-                      float maxDistance = std::numeric_limits<float>::infinity(),
-                      int layerMask = DefaultRaycastLayers,
+                      float maxDistance = std::numeric_limits<float>::infinity(), int layerMask = DefaultRaycastLayers,
                       QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
   /// Colliders on `layerMask` touching the sphere, each once, in the order they were enabled.

@@ -28,8 +28,8 @@ struct BodyRecord;
 
 struct ColliderRecord {
   Collider* collider = nullptr;
-  int slot = -1;        // index in the world's collider table (contact pair keys)
-  uint64_t order = 0;   // enable order; queries report in it
+  int slot = -1;       // index in the world's collider table (contact pair keys)
+  uint64_t order = 0;  // enable order; queries report in it
   BodyRecord* body = nullptr;
   Transform* parentSeen = nullptr;
   bool trigger = false;
@@ -38,7 +38,7 @@ struct ColliderRecord {
   Vector3 centerBuilt{0.f};
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btCollisionObject> object;  // triggers and bodyless solids stand alone
-  int childIndex = -1;                         // its place in the body's compound
+  int childIndex = -1;                        // its place in the body's compound
   // Standalone: world pose last pushed. In a body: pose relative to the body's object.
   Vector3 pos{0.f};
   Quaternion rot{1, 0, 0, 0};

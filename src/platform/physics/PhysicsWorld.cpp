@@ -47,10 +47,10 @@ enum PairKind : uint8_t { kNone = 0, kTrigger = 1, kCollision = 2 };
 enum EventType : uint8_t { kEnter, kStay, kExit };
 
 struct Pair {
-  uint64_t key;        // lower slot in the high half
+  uint64_t key;  // lower slot in the high half
   uint8_t kind;
-  uint8_t entered;     // bit 0: side A was told it entered, bit 1: side B
-  int contacts;        // index into the contact buffer, -1 for none
+  uint8_t entered;  // bit 0: side A was told it entered, bit 1: side B
+  int contacts;     // index into the contact buffer, -1 for none
 };
 
 struct ContactData {
@@ -76,7 +76,16 @@ struct PendingExit {
   uint8_t entered;
 };
 
-struct Dispatcher;
+struct WorldImpl;
+
+// Lets the event matrix decide which pairs Bullet builds contacts for
+// (kinematic against kinematic included, which Bullet skips by default).
+struct Dispatcher : btCollisionDispatcher {
+  WorldImpl* w;
+  Dispatcher(btCollisionConfiguration* c, WorldImpl* impl) : btCollisionDispatcher(c), w(impl) {}
+  bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
+  bool needsResponse(const btCollisionObject* a, const btCollisionObject* b) override;
+};
 struct BroadphaseFilter;
 
 struct WorldImpl {
@@ -167,8 +176,7 @@ struct WorldImpl {
     }
     ColliderRecord* s0 = c0 ? c0 : (b0 && b0->direct ? b0->solids[0] : nullptr);
     ColliderRecord* s1 = c1 ? c1 : (b1 && b1->direct ? b1->solids[0] : nullptr);
-    if (s0 && s1 && !LayersCollide(s0->collider->gameObject()->layer, s1->collider->gameObject()->layer))
-      return false;
+    if (s0 && s1 && !LayersCollide(s0->collider->gameObject()->layer, s1->collider->gameObject()->layer)) return false;
     return true;
   }
 
@@ -244,8 +252,8 @@ struct WorldImpl {
     DropPairsOf(r);
     RemoveStandalone(r);
     DetachFromBody(r);
-    if (r->inDirtyList) dirtyColliders.erase(std::remove(dirtyColliders.begin(), dirtyColliders.end(), r),
-                                             dirtyColliders.end());
+    if (r->inDirtyList)
+      dirtyColliders.erase(std::remove(dirtyColliders.begin(), dirtyColliders.end(), r), dirtyColliders.end());
     liveColliders.erase(std::remove(liveColliders.begin(), liveColliders.end(), r), liveColliders.end());
     c->SetRecord(nullptr);
     if (r->shape) retiredShapes.push_back(std::move(r->shape));
@@ -355,8 +363,8 @@ struct WorldImpl {
     std::copy(r->key, r->key + 4, oldKey);
     Vector3 oldScale = r->scale;
     RebuildShape(r);
-    bool shapeChanged = !shapeWas || oldScale != r->scale || !std::equal(oldKey, oldKey + 4, r->key) ||
-                        r->centerBuilt != c->center;
+    bool shapeChanged =
+        !shapeWas || oldScale != r->scale || !std::equal(oldKey, oldKey + 4, r->key) || r->centerBuilt != c->center;
     bool placeSame = r->body == body && r->trigger == trigger;
     if (placeSame && !shapeChanged && (r->object || (body && !trigger))) {
       r->parentSeen = c->transform()->parent();
@@ -464,7 +472,8 @@ struct WorldImpl {
     if (rb->drag != b->drag || rb->angularDrag != b->angularDrag) {
       b->drag = rb->drag;
       b->angularDrag = rb->angularDrag;
-      body->setDamping(BulletDamping(b->drag, Time::fixedDeltaTime), BulletDamping(b->angularDrag, Time::fixedDeltaTime));
+      body->setDamping(BulletDamping(b->drag, Time::fixedDeltaTime),
+                       BulletDamping(b->angularDrag, Time::fixedDeltaTime));
     }
     if (rb->constraints != b->constraints) {
       b->constraints = rb->constraints;
@@ -665,11 +674,16 @@ struct WorldImpl {
     }
   }
 
-  void Step(float dt) {
+  /// Brings Bullet up to date with the scene: structure, settings and transforms.
+  void SyncTransforms() {
     DetectChanges();
     Flush();
     PushPoses();
     Flush();  // bodies whose solids moved on child objects
+  }
+
+  void Step(float dt) {
+    SyncTransforms();
     world->stepSimulation(btScalar(dt), 0, btScalar(dt));
     WriteBack();
     ScanContacts();
@@ -743,8 +757,8 @@ struct WorldImpl {
       return colliderSlots[size_t(high ? (key >> 32) : (key & 0xffffffffu))]->collider;
     };
     auto push = [&](EventType type, const Pair& p, uint8_t entered) {
-      events.push_back(Event{type, p.kind, entered, p.key, colliderAt(p.key, true), colliderAt(p.key, false),
-                             p.contacts});
+      events.push_back(
+          Event{type, p.kind, entered, p.key, colliderAt(p.key, true), colliderAt(p.key, false), p.contacts});
     };
     while (i < pairs.size() || j < newPairs.size()) {
       if (j == newPairs.size() || (i < pairs.size() && pairs[i].key < newPairs[j].key)) {
@@ -897,19 +911,13 @@ struct WorldImpl {
   }
 };
 
-namespace {
-struct Dispatcher : btCollisionDispatcher {
-  WorldImpl* w;
-  Dispatcher(btCollisionConfiguration* c, WorldImpl* impl) : btCollisionDispatcher(c), w(impl) {}
-  bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
-    if (!a->isActive() && !b->isActive()) return false;  // both asleep or static: contacts stay as they were
-    return w->UnitsMayTouch(a, b);
-  }
-  bool needsResponse(const btCollisionObject* a, const btCollisionObject* b) override {
-    return btCollisionDispatcher::needsResponse(a, b) && w->UnitsMayTouch(a, b);
-  }
-};
-}  // namespace
+bool Dispatcher::needsCollision(const btCollisionObject* a, const btCollisionObject* b) {
+  if (!a->isActive() && !b->isActive()) return false;  // both asleep or static: contacts stay as they were
+  return w->UnitsMayTouch(a, b);
+}
+bool Dispatcher::needsResponse(const btCollisionObject* a, const btCollisionObject* b) {
+  return btCollisionDispatcher::needsResponse(a, b) && w->UnitsMayTouch(a, b);
+}
 
 struct BroadphaseFilter : btOverlapFilterCallback {
   WorldImpl* w;
@@ -945,8 +953,8 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : impl_(std::make_unique<WorldImpl>()
   w.dispatcher = std::make_unique<detail::Dispatcher>(w.config.get(), &w);
   w.broadphase = std::make_unique<btDbvtBroadphase>();
   w.solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-  w.world = std::make_unique<btDiscreteDynamicsWorld>(w.dispatcher.get(), w.broadphase.get(), w.solver.get(),
-                                                      w.config.get());
+  w.world =
+      std::make_unique<btDiscreteDynamicsWorld>(w.dispatcher.get(), w.broadphase.get(), w.solver.get(), w.config.get());
   w.world->setGravity(detail::ToBt(w.gravity));
   w.world->setForceUpdateAllAabbs(false);
   w.filter = std::make_unique<detail::BroadphaseFilter>(&w);
@@ -956,7 +964,8 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : impl_(std::make_unique<WorldImpl>()
   previous_ = detail::currentWorld;
   detail::currentWorld = this;
   detail::currentImpl = impl_.get();
-  systemId_ = engine.AddSystem(FramePhase::FixedStep, [this] { Step(Time::fixedDeltaTime); }, 0);
+  systemId_ = engine.AddSystem(
+      FramePhase::FixedStep, [this] { Step(Time::fixedDeltaTime); }, 0);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -1009,8 +1018,7 @@ void PhysicsWorld::SetGravity(const Vector3& g) {
 
 void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
   if (a < 0 || a > 31 || b < 0 || b > 31) {
-    LogWarning("IgnoreLayerCollision: layers must be 0..31, got " + std::to_string(a) + " and " +
-               std::to_string(b));
+    LogWarning("IgnoreLayerCollision: layers must be 0..31, got " + std::to_string(a) + " and " + std::to_string(b));
     return;
   }
   auto set = [&](int row, int col) {
@@ -1027,13 +1035,12 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const { return !impl_->
 bool PhysicsWorld::LayersCollide(int a, int b) const { return impl_->LayersCollide(a, b); }
 
 uint64_t PhysicsWorld::staticGeometryVersion() const {
-  impl_->DetectChanges();
-  impl_->Flush();
+  impl_->SyncTransforms();
   return impl_->staticVersion;
 }
 
 void PhysicsWorld::CollectStaticGeometry(int layerMask, std::vector<float>& verts, std::vector<int>& tris) const {
-  impl_->Flush();
+  impl_->SyncTransforms();
   std::vector<ColliderRecord*> sorted(impl_->liveColliders);
   std::sort(sorted.begin(), sorted.end(), [](auto* x, auto* y) { return x->order < y->order; });
   for (ColliderRecord* r : sorted) {
@@ -1114,7 +1121,8 @@ struct SphereCallback : btCollisionWorld::ContactResultCallback {
 };
 
 bool QueryTriggers(QueryTriggerInteraction q) {
-  return q == QueryTriggerInteraction::Collide || (q == QueryTriggerInteraction::UseGlobal && Physics::queriesHitTriggers);
+  return q == QueryTriggerInteraction::Collide ||
+         (q == QueryTriggerInteraction::UseGlobal && Physics::queriesHitTriggers);
 }
 }  // namespace
 
@@ -1122,8 +1130,7 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
                            int layerMask, QueryTriggerInteraction triggers) {
   Vector3 dir = math::Normalized(direction);
   if (dir == Vector3(0.f)) return false;
-  impl_->DetectChanges();
-  impl_->Flush();
+  impl_->SyncTransforms();
   // Beyond this Bullet's tree walk loses precision; the arenas are far smaller.
   constexpr float kFar = 1e5f;
   float dist = (std::isfinite(maxDistance) && maxDistance >= 0) ? std::min(maxDistance, kFar) : kFar;
@@ -1143,8 +1150,7 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
 int PhysicsWorld::OverlapSphere(const Vector3& position, float radius, std::vector<Collider*>& out, int layerMask,
                                 QueryTriggerInteraction triggers) {
   out.clear();
-  impl_->DetectChanges();
-  impl_->Flush();
+  impl_->SyncTransforms();
   btSphereShape sphere(btScalar(std::max(radius, 1e-4f)));
   btCollisionObject probe;
   probe.setCollisionShape(&sphere);

@@ -24,14 +24,14 @@ enum class ForceMode { Force = 0, Impulse = 1, VelocityChange = 2, Acceleration 
 struct RigidbodyConstraints {
   enum : int {
     None = 0,
-  FreezePositionX = 2,
-  FreezePositionY = 4,
-  FreezePositionZ = 8,
-  FreezeRotationX = 16,
-  FreezeRotationY = 32,
-  FreezeRotationZ = 64,
-  FreezePosition = 14,
-  FreezeRotation = 112,
+    FreezePositionX = 2,
+    FreezePositionY = 4,
+    FreezePositionZ = 8,
+    FreezeRotationX = 16,
+    FreezeRotationY = 32,
+    FreezeRotationZ = 64,
+    FreezePosition = 14,
+    FreezeRotation = 112,
     FreezeAll = 126,
   };
 };

@@ -21,16 +21,26 @@ struct MatrixCase {
 };
 
 const MatrixCase kMatrix[] = {
-    {StaticSolid, StaticSolid, None},           {StaticSolid, StaticTrigger, None},
-    {StaticSolid, KinematicSolid, None},        {StaticSolid, KinematicTrigger, Trigger},
-    {StaticSolid, DynamicSolid, Collide},       {StaticSolid, DynamicTrigger, Trigger},
-    {StaticTrigger, StaticTrigger, None},       {StaticTrigger, KinematicSolid, Trigger},
-    {StaticTrigger, KinematicTrigger, Trigger}, {StaticTrigger, DynamicSolid, Trigger},
-    {StaticTrigger, DynamicTrigger, Trigger},   {KinematicSolid, KinematicSolid, None},
-    {KinematicSolid, KinematicTrigger, Trigger}, {KinematicSolid, DynamicSolid, Collide},
-    {KinematicSolid, DynamicTrigger, Trigger},  {KinematicTrigger, KinematicTrigger, Trigger},
-    {KinematicTrigger, DynamicSolid, Trigger},  {KinematicTrigger, DynamicTrigger, Trigger},
-    {DynamicSolid, DynamicSolid, Collide},      {DynamicSolid, DynamicTrigger, Trigger},
+    {StaticSolid, StaticSolid, None},
+    {StaticSolid, StaticTrigger, None},
+    {StaticSolid, KinematicSolid, None},
+    {StaticSolid, KinematicTrigger, Trigger},
+    {StaticSolid, DynamicSolid, Collide},
+    {StaticSolid, DynamicTrigger, Trigger},
+    {StaticTrigger, StaticTrigger, None},
+    {StaticTrigger, KinematicSolid, Trigger},
+    {StaticTrigger, KinematicTrigger, Trigger},
+    {StaticTrigger, DynamicSolid, Trigger},
+    {StaticTrigger, DynamicTrigger, Trigger},
+    {KinematicSolid, KinematicSolid, None},
+    {KinematicSolid, KinematicTrigger, Trigger},
+    {KinematicSolid, DynamicSolid, Collide},
+    {KinematicSolid, DynamicTrigger, Trigger},
+    {KinematicTrigger, KinematicTrigger, Trigger},
+    {KinematicTrigger, DynamicSolid, Trigger},
+    {KinematicTrigger, DynamicTrigger, Trigger},
+    {DynamicSolid, DynamicSolid, Collide},
+    {DynamicSolid, DynamicTrigger, Trigger},
     {DynamicTrigger, DynamicTrigger, Trigger},
 };
 
@@ -134,10 +144,12 @@ TEST_F(PhysicsTest, DisableDeactivateAndReactivateSendExitsAndEntersAgain) {
       {"collider disabled", [&] { box->SetEnabled(false); }, [&] { box->SetEnabled(true); }},
       {"object deactivated", [&] { volume->SetActive(false); }, [&] { volume->SetActive(true); }},
       // An attack window re-opened within one frame: off and on before any step.
-      {"off and on at once", [&] {
+      {"off and on at once",
+       [&] {
          volume->SetActive(false);
          volume->SetActive(true);
-       }, [] {}},
+       },
+       [] {}},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
