@@ -6,8 +6,10 @@
 #include <Recast.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdarg>
+#include <map>
 #include <memory>
 
 namespace engine::detail {
@@ -59,6 +61,96 @@ using Owned = std::unique_ptr<T, Deleters>;
 constexpr double kMaxCellsPerSide = 4000;
 
 constexpr unsigned short kWalkFlag = 1;
+
+// Union-find over triangles.
+int Root(std::vector<int>& parent, int i) {
+  while (parent[size_t(i)] != i) i = parent[size_t(i)] = parent[size_t(parent[size_t(i)])];
+  return i;
+}
+
+// Splits the soup into solids: triangles that share an edge (by position) are one.
+std::vector<std::vector<int>> Solids(const std::vector<float>& verts, const std::vector<int>& tris) {
+  const int nt = int(tris.size() / 3);
+  auto key = [&](int v) {
+    auto q = [](float f) { return int64_t(std::llround(double(f) * 1e4)); };
+    return std::array<int64_t, 3>{q(verts[size_t(v) * 3]), q(verts[size_t(v) * 3 + 1]), q(verts[size_t(v) * 3 + 2])};
+  };
+  std::map<std::array<int64_t, 3>, int> welded;
+  std::vector<int> id(tris.size());
+  for (size_t i = 0; i < tris.size(); ++i) id[i] = welded.emplace(key(tris[i]), int(welded.size())).first->second;
+  std::vector<int> parent(static_cast<size_t>(nt));
+  for (int t = 0; t < nt; ++t) parent[size_t(t)] = t;
+  std::map<std::pair<int, int>, int> edges;
+  for (int t = 0; t < nt; ++t) {
+    for (int e = 0; e < 3; ++e) {
+      int a = id[size_t(t) * 3 + size_t(e)], b = id[size_t(t) * 3 + size_t((e + 1) % 3)];
+      auto [it, fresh] = edges.emplace(std::minmax(a, b), t);
+      if (!fresh) parent[size_t(Root(parent, t))] = Root(parent, it->second);
+    }
+  }
+  std::map<int, size_t> slot;
+  std::vector<std::vector<int>> out;
+  for (int t = 0; t < nt; ++t) {
+    auto [it, fresh] = slot.emplace(Root(parent, t), out.size());
+    if (fresh) out.emplace_back();
+    out[it->second].push_back(t);
+  }
+  return out;
+}
+
+// Colliders are solid, but Recast samples surfaces: under a wall standing on a
+// floor it would find the floor's top with the wall's top far above, room to
+// walk inside the wall. So each solid is rasterised on its own and added to the
+// height field as one span per column, from its lowest to its highest surface.
+bool RasteriseSolids(rcContext& ctx, const rcConfig& cfg, const std::vector<float>& verts, const std::vector<int>& tris,
+                     const std::vector<unsigned char>& areas, rcHeightfield& solid) {
+  std::vector<float> sv;
+  std::vector<int> st;
+  std::vector<unsigned char> sa;
+  for (const std::vector<int>& group : Solids(verts, tris)) {
+    float lo[3] = {1e30f, 1e30f, 1e30f}, hi[3] = {-1e30f, -1e30f, -1e30f};
+    sv.clear();
+    st.clear();
+    sa.clear();
+    for (int t : group) {
+      for (int k = 0; k < 3; ++k) {
+        const float* v = &verts[size_t(tris[size_t(t) * 3 + size_t(k)]) * 3];
+        for (int c = 0; c < 3; ++c) {
+          lo[c] = std::min(lo[c], v[c]);
+          hi[c] = std::max(hi[c], v[c]);
+          sv.push_back(v[c]);
+        }
+        st.push_back(int(st.size()));
+      }
+      sa.push_back(areas[size_t(t)]);
+    }
+    int x0 = std::clamp(int(std::floor((lo[0] - cfg.bmin[0]) / cfg.cs)) - 1, 0, cfg.width);
+    int x1 = std::clamp(int(std::ceil((hi[0] - cfg.bmin[0]) / cfg.cs)) + 1, 0, cfg.width);
+    int z0 = std::clamp(int(std::floor((lo[2] - cfg.bmin[2]) / cfg.cs)) - 1, 0, cfg.height);
+    int z1 = std::clamp(int(std::ceil((hi[2] - cfg.bmin[2]) / cfg.cs)) + 1, 0, cfg.height);
+    if (x1 <= x0 || z1 <= z0) continue;
+    // Same cell grid and height origin as the main field, so spans copy over as they are.
+    float bmin[3] = {cfg.bmin[0] + x0 * cfg.cs, cfg.bmin[1], cfg.bmin[2] + z0 * cfg.cs};
+    float bmax[3] = {cfg.bmin[0] + x1 * cfg.cs, cfg.bmax[1], cfg.bmin[2] + z1 * cfg.cs};
+    Owned<rcHeightfield> part(rcAllocHeightfield());
+    if (!part || !rcCreateHeightfield(&ctx, *part, x1 - x0, z1 - z0, bmin, bmax, cfg.cs, cfg.ch)) return false;
+    if (!rcRasterizeTriangles(&ctx, sv.data(), int(sv.size() / 3), st.data(), sa.data(), int(sa.size()), *part,
+                              cfg.walkableClimb))
+      return false;
+    for (int z = 0; z < part->height; ++z) {
+      for (int x = 0; x < part->width; ++x) {
+        const rcSpan* s = part->spans[x + z * part->width];
+        if (!s) continue;
+        unsigned int bottom = s->smin;
+        while (s->next) s = s->next;
+        if (!rcAddSpan(&ctx, solid, x + x0, z + z0, (unsigned short)bottom, (unsigned short)s->smax,
+                       (unsigned char)s->area, cfg.walkableClimb))
+          return false;
+      }
+    }
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -128,8 +220,7 @@ NavBakeResult BakeNavMesh(const std::vector<float>& verts, const std::vector<int
     out.empty = true;
     return out;
   }
-  if (!rcRasterizeTriangles(&ctx, verts.data(), nv, tris.data(), areas.data(), nt, *solid, cfg.walkableClimb))
-    return fail("rasterising the triangles");
+  if (!RasteriseSolids(ctx, cfg, verts, tris, areas, *solid)) return fail("rasterising the triangles");
   rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
   rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
   rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
@@ -148,8 +239,7 @@ NavBakeResult BakeNavMesh(const std::vector<float>& verts, const std::vector<int
   Owned<rcPolyMesh> pmesh(rcAllocPolyMesh());
   if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh)) return fail("building polygons");
   Owned<rcPolyMeshDetail> dmesh(rcAllocPolyMeshDetail());
-  if (!dmesh ||
-      !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
+  if (!dmesh || !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
     return fail("building the height detail");
   if (pmesh->npolys == 0) {
     // Walkable triangles, but every patch was smaller than the agent or the minimum region.

@@ -80,7 +80,12 @@ bool NavRuntime::Load(NavBakeResult&& baked, std::string* error, bool adopt) {
     if (error) *error = "Detour could not make a query object for the mesh";
     return false;
   }
+  // Agents carry their velocity over to the new crowd.
+  std::vector<std::pair<NavMeshAgent*, Vector3>> moving;
+  for (NavMeshAgent* a : EnabledAgents())
+    if (a->runtime_ == this) moving.emplace_back(a, a->velocity_);
   ReleaseAll();
+  for (auto& [a, v] : moving) a->velocity_ = v;
   dtFreeCrowd(crowd_);
   crowd_ = nullptr;
   dtFreeNavMeshQuery(query_);
@@ -118,7 +123,11 @@ bool NavRuntime::FindNearest(const Vector3& p, const Vector3& halfExtents, Vecto
 }
 
 void NavRuntime::RebuildCrowd(int capacity) {
+  std::vector<std::pair<NavMeshAgent*, Vector3>> moving;
+  for (NavMeshAgent* a : EnabledAgents())
+    if (a->runtime_ == this) moving.emplace_back(a, a->velocity_);
   ReleaseAll();
+  for (auto& [a, v] : moving) a->velocity_ = v;
   dtFreeCrowd(crowd_);
   crowd_ = nullptr;
   capacity_ = capacity;
