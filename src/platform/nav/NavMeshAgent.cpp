@@ -8,9 +8,6 @@
 namespace engine {
 
 namespace {
-// Destinations may sit on props or on a fighter's head: search a tall box.
-const Vector3 kDestinationExtents(2.f, 4.f, 2.f);
-
 detail::NavRuntime* CurrentRuntime() {
   NavMeshSurface* s = NavMeshSurface::current();
   return s && s->runtime()->hasMesh() ? s->runtime() : nullptr;
@@ -70,7 +67,7 @@ bool NavMeshAgent::isOnNavMesh() const { return runtime_ != nullptr && isActiveA
 bool NavMeshAgent::SetDestination(const Vector3& target) {
   if (!isOnNavMesh()) return false;
   Vector3 snapped;
-  if (!runtime_->FindNearest(target, kDestinationExtents, &snapped)) return false;
+  if (!runtime_->SnapDestination(target, &snapped)) return false;
   bool wasMoving = hasPath();
   destination_ = target;
   target_ = snapped;

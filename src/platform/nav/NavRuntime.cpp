@@ -93,6 +93,7 @@ bool NavRuntime::Load(NavBakeResult&& baked, std::string* error, bool adopt) {
   mesh_ = mesh;
   query_ = query;
   polyCount_ = polys;
+  snapValid_ = false;
   if (!filter_) filter_ = new dtQueryFilter();
   RebuildCrowd(std::max(capacity_, kInitialCrowd));
   if (adopt) AdoptAll();
@@ -110,6 +111,7 @@ void NavRuntime::Clear() {
   mesh_ = nullptr;
   filter_ = nullptr;
   polyCount_ = 0;
+  snapValid_ = false;
 }
 
 bool NavRuntime::FindNearest(const Vector3& p, const Vector3& halfExtents, Vector3* nearest) const {
@@ -120,6 +122,17 @@ bool NavRuntime::FindNearest(const Vector3& p, const Vector3& halfExtents, Vecto
   if (dtStatusFailed(st) || !ref) return false;
   if (nearest) *nearest = V(out);
   return true;
+}
+
+bool NavRuntime::SnapDestination(const Vector3& p, Vector3* nearest) {
+  if (!snapValid_ || p != snapFrom_) {
+    snapFrom_ = p;
+    // Destinations may sit on props or on a fighter's head: search a tall box.
+    snapFound_ = FindNearest(p, Vector3(2.f, 4.f, 2.f), &snapTo_);
+    snapValid_ = query_ != nullptr;
+  }
+  if (snapFound_ && nearest) *nearest = snapTo_;
+  return snapFound_;
 }
 
 void NavRuntime::RebuildCrowd(int capacity) {
@@ -226,7 +239,7 @@ void NavRuntime::AdoptAll() {
     a->velocity_ = v;
     if (!a->hasPath()) continue;
     // The destination is snapped onto the new mesh; one that is no longer on it ends the path.
-    if (FindNearest(a->destination_, Vector3(2.f, 4.f, 2.f), &a->target_))
+    if (SnapDestination(a->destination_, &a->target_))
       RequestTarget(a);
     else
       a->hasDestination_ = false;

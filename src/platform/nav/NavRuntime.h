@@ -41,6 +41,9 @@ class NavRuntime {
 
   /// Nearest mesh point within the box of `halfExtents` around `p`.
   bool FindNearest(const Vector3& p, const Vector3& halfExtents, Vector3* nearest) const;
+  /// The mesh point a destination at `p` leads to. Remembers the last answer:
+  /// a crowd chasing one target asks the same question many times a frame.
+  bool SnapDestination(const Vector3& p, Vector3* nearest);
 
   // --- agents ---
   /// Puts `a` into the crowd at the mesh point nearest `position` (its transform
@@ -75,6 +78,9 @@ class NavRuntime {
   dtQueryFilter* filter_ = nullptr;
   int capacity_ = 0;
   int polyCount_ = 0;
+  bool snapValid_ = false;
+  bool snapFound_ = false;
+  Vector3 snapFrom_{0.f}, snapTo_{0.f};
 };
 
 }  // namespace engine::detail
