@@ -1,6 +1,7 @@
 // Agents: walking around obstacles, stopping, turning, going off and on the
 // mesh, warping, and being moved by hand.
 #include "NavFixture.h"
+#include "platform/core/Time.h"
 
 using namespace engine;
 using nav_test::NavTest;
@@ -215,4 +216,32 @@ TEST_F(WallTest, ManyAgentsFitInTheCrowd) {
   int on = 0;
   for (NavMeshAgent* a : agents) on += a->isOnNavMesh() ? 1 : 0;
   EXPECT_EQ(on, 150);
+}
+
+TEST_F(WallTest, AgentHoldsStillWhileTimeStandsStill) {
+  NavMeshAgent* a = Agent(Vector3(-5, 0, 8));
+  ASSERT_TRUE(a->SetDestination(Vector3(5, 0, 8)));
+  Frames(30);
+  Time::timeScale = 0.f;
+  Vector3 held = a->transform()->position();
+  Frames(30);
+  EXPECT_EQ(a->transform()->position(), held);
+  Time::timeScale = 1.f;
+  Frames(30);
+  EXPECT_GT(a->transform()->position().x, held.x + 0.5f);
+}
+
+TEST_F(WallTest, AgentOnABodyMovesItsKinematicBody) {
+  // An enemy: a kinematic capsule that the agent walks; physics follows the transform.
+  NavMeshAgent* a = Agent(Vector3(-5, 0, 8));
+  auto* rb = a->gameObject()->AddComponent<Rigidbody>();
+  rb->isKinematic = true;
+  a->gameObject()->AddComponent<CapsuleCollider>()->center = Vector3(0, 1, 0);
+  ASSERT_TRUE(a->SetDestination(Vector3(5, 0, 8)));
+  int bakes = surface->bakeCount();
+  WalkUntilArrived(a, 10.f);
+  EXPECT_LT(FlatDistance(a->transform()->position(), Vector3(5, 0, 8)), 0.2f);
+  // Its collider has a body, so walking it never re-bakes the mesh.
+  EXPECT_EQ(surface->bakeCount(), bakes);
+  EXPECT_FALSE(surface->isBaking());
 }

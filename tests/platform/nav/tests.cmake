@@ -1,1 +1,1 @@
-brawler_test(engine_nav platform / nav DEPS engine_nav brawler_recast)
+brawler_test(engine_nav platform/nav DEPS engine_nav brawler_recast)
