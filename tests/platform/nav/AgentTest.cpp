@@ -245,3 +245,25 @@ TEST_F(WallTest, AgentOnABodyMovesItsKinematicBody) {
   EXPECT_EQ(surface->bakeCount(), bakes);
   EXPECT_FALSE(surface->isBaking());
 }
+
+TEST_F(NavTest, ChaserGetsOutOfATrapWhileItsTargetKeepsMoving) {
+  // A cup open to the west with the agent inside it, its target far to the east
+  // among pillars: renewing the destination every frame must not keep the agent
+  // on the short, dead-end way out.
+  Floor(Vector3(0.f), 60.f);
+  Box("CupBack", Vector3(4, 1.5f, 0), Vector3(1, 3, 12));
+  Box("CupNorth", Vector3(-2, 1.5f, 6), Vector3(12, 3, 1));
+  Box("CupSouth", Vector3(-2, 1.5f, -6), Vector3(12, 3, 1));
+  for (int x = 0; x < 6; ++x)
+    for (int z = 0; z < 8; ++z) Box("Pillar", Vector3(8.f + x * 3.5f, 1.5f, -14.f + z * 4.f), Vector3(1, 3, 1));
+  Surface();
+  NavMeshAgent* a = Agent(Vector3(2, 0, 0));
+  a->stoppingDistance = 1.f;
+  Vector3 target(26, 0, 0);
+  for (int i = 0; i < 25 * 60; ++i) {
+    target.z = std::sin(float(i) * 0.02f) * 2.f;
+    a->SetDestination(target);
+    Frames(1);
+  }
+  EXPECT_LT(FlatDistance(a->transform()->position(), target), 1.5f);
+}
