@@ -1,6 +1,7 @@
 // Agents: walking around obstacles, stopping, turning, going off and on the
 // mesh, warping, and being moved by hand.
 #include "NavFixture.h"
+#include "platform/core/Prefab.h"
 #include "platform/core/Time.h"
 
 using namespace engine;
@@ -266,4 +267,32 @@ TEST_F(NavTest, ChaserGetsOutOfATrapWhileItsTargetKeepsMoving) {
     Frames(1);
   }
   EXPECT_LT(FlatDistance(a->transform()->position(), target), 1.5f);
+}
+
+TEST_F(WallTest, CopiesOfAnEnemyTemplateKeepTheirSettingsAndJoinWhereTheyAreMade) {
+  Prefab enemy("Enemy", [](GameObject& root) {
+    auto* a = root.AddComponent<NavMeshAgent>();
+    a->speed = 3.f;
+    a->angularSpeed = 200.f;
+    a->stoppingDistance = 1.f;
+  });
+  std::vector<NavMeshAgent*> copies;
+  for (int i = 0; i < 3; ++i) {
+    GameObject* go = Instantiate(enemy, Vector3(-6.f, 0, -3.f + 3.f * i), math::identity);
+    copies.push_back(go->GetComponent<NavMeshAgent>());
+  }
+  for (int i = 0; i < 3; ++i) {
+    NavMeshAgent* a = copies[size_t(i)];
+    ASSERT_TRUE(a->isOnNavMesh());
+    EXPECT_EQ(a->speed, 3.f);
+    EXPECT_EQ(a->angularSpeed, 200.f);
+    EXPECT_EQ(a->stoppingDistance, 1.f);
+    EXPECT_LT(FlatDistance(a->transform()->position(), Vector3(-6.f, 0, -3.f + 3.f * i)), 1e-3f);
+    EXPECT_TRUE(a->SetDestination(Vector3(6, 0, -3.f + 3.f * i)));
+  }
+  Frames(12 * 60);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_NEAR(FlatDistance(copies[size_t(i)]->transform()->position(), Vector3(6, 0, -3.f + 3.f * i)), 1.f, 0.3f);
+  // The template itself never joined the crowd.
+  EXPECT_FALSE(enemy.root()->GetComponent<NavMeshAgent>()->isOnNavMesh());
 }
