@@ -33,6 +33,7 @@ struct ColliderRecord {
   BodyRecord* body = nullptr;
   Transform* parentSeen = nullptr;
   bool trigger = false;
+  int layer = 0;  // the object's layer, refreshed before each step and query
   float key[4] = {0, 0, 0, 0};
   Vector3 scale{0.f};
   Vector3 centerBuilt{0.f};
@@ -68,7 +69,8 @@ struct BodyRecord {
   Quaternion rot{1, 0, 0, 0};
   bool dirty = false;
   bool inDirtyList = false;
-  int index = -1;  // in the world's body list
+  int index = -1;       // in the world's body list
+  bool nested = false;  // has a body among its ancestors
 };
 
 }  // namespace engine::detail

@@ -176,7 +176,7 @@ struct WorldImpl {
     }
     ColliderRecord* s0 = c0 ? c0 : (b0 && b0->direct ? b0->solids[0] : nullptr);
     ColliderRecord* s1 = c1 ? c1 : (b1 && b1->direct ? b1->solids[0] : nullptr);
-    if (s0 && s1 && !LayersCollide(s0->collider->gameObject()->layer, s1->collider->gameObject()->layer)) return false;
+    if (s0 && s1 && !LayersCollide(s0->layer, s1->layer)) return false;
     return true;
   }
 
@@ -184,7 +184,7 @@ struct WorldImpl {
   PairKind Classify(const ColliderRecord* a, const ColliderRecord* b) const {
     if (a->body && a->body == b->body) return kNone;
     if ((a->body && !a->body->detect) || (b->body && !b->body->detect)) return kNone;
-    if (!LayersCollide(a->collider->gameObject()->layer, b->collider->gameObject()->layer)) return kNone;
+    if (!LayersCollide(a->layer, b->layer)) return kNone;
     if (a->trigger || b->trigger) return (a->body || b->body) ? kTrigger : kNone;
     bool dynA = a->body && !a->body->kinematic, dynB = b->body && !b->body->kinematic;
     return (dynA || dynB) ? kCollision : kNone;
@@ -222,6 +222,7 @@ struct WorldImpl {
     r->collider = c;
     r->slot = slot;
     r->order = nextOrder++;
+    r->layer = c->gameObject()->layer;
     c->SetRecord(r);
     liveColliders.push_back(r);
     MarkDirty(r);
@@ -238,9 +239,27 @@ struct WorldImpl {
     MarkDirty(b);
   }
 
+  // Bullet never wakes a sleeping body for a collider without a body that appears, moves or
+  // goes away; without this a body resting on a vanished floor would hang in the air, and a
+  // trigger switched on around a resting body would never report it.
+  struct WakeBodies : btBroadphaseAabbCallback {
+    bool process(const btBroadphaseProxy* proxy) override {
+      auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+      if (BodyRecord* b = AsBody(o); b && !b->kinematic && !o->isActive()) o->activate(true);
+      return true;
+    }
+  };
+  void WakeAround(const btCollisionObject* o) {
+    btVector3 lo, hi;
+    o->getCollisionShape()->getAabb(o->getWorldTransform(), lo, hi);
+    WakeBodies cb;
+    broadphase->aabbTest(lo, hi, cb);
+  }
+
   void RemoveStandalone(ColliderRecord* r) {
     if (r->object) {
       if (r->object->getBroadphaseHandle()) world->removeCollisionObject(r->object.get());
+      if (!r->body) WakeAround(r->object.get());
       if (!r->body && !r->trigger) ++staticVersion;
       r->object.reset();
     }
@@ -400,7 +419,10 @@ struct WorldImpl {
     world->addCollisionObject(r->object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     // Bodyless colliders sleep so Bullet never refreshes them on its own; moving ones are refreshed by hand.
     r->object->forceActivationState(body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
-    if (!body && !trigger) ++staticVersion;
+    if (!body) {
+      WakeAround(r->object.get());
+      if (!trigger) ++staticVersion;
+    }
   }
 
   void ApplyMotionType(BodyRecord* b) {
@@ -558,6 +580,10 @@ struct WorldImpl {
     }
     Transform* t = rb->transform();
     PushBodyPose(b, t->position(), t->rotation(), true);
+    b->nested = false;
+    for (Transform* up = t->parent(); up && !b->nested; up = up->parent())
+      for (auto& comp : up->gameObject()->components())
+        if (auto* other = dynamic_cast<Rigidbody*>(comp.get()); other && other->record()) b->nested = true;
     // Apply every setting afresh.
     b->kinematic = !rb->isKinematic;
     b->gravity = !rb->useGravity;
@@ -598,8 +624,9 @@ struct WorldImpl {
 
   void DetectChanges() {
     for (ColliderRecord* r : liveColliders) {
-      if (r->dirty) continue;
       Collider* c = r->collider;
+      r->layer = c->gameObject()->layer;
+      if (r->dirty) continue;
       float key[4];
       c->ShapeKey(key);
       if (c->isTrigger != r->trigger || c->center != r->centerBuilt || !std::equal(key, key + 4, r->key) ||
@@ -642,9 +669,11 @@ struct WorldImpl {
       if (SamePose(p, q, r->pos, r->rot)) continue;
       r->pos = p;
       r->rot = q;
+      if (!r->body) WakeAround(r->object.get());  // what it leaves behind
       r->object->setWorldTransform(btTransform(ToBt(q), ToBt(p)));
       if (!r->body) {
         world->updateSingleAabb(r->object.get());
+        WakeAround(r->object.get());
         if (!r->trigger) ++staticVersion;
       }
     }
@@ -658,6 +687,7 @@ struct WorldImpl {
   }
 
   void WriteBack() {
+    bool anyNested = false;
     for (auto& bp : bodies) {
       BodyRecord* b = bp.get();
       if (b->kinematic || !b->body->isActive()) continue;
@@ -671,6 +701,20 @@ struct WorldImpl {
       b->pos = p;
       b->rot = q;
       b->rb->transform()->SetPositionAndRotation(p, q);
+      anyNested |= b->nested;
+    }
+    // A body below another (ragdoll bones) is dragged along when its ancestor's pose is written
+    // after its own; write it again, once per level of misordering.
+    for (int pass = 0; anyNested && pass < 8; ++pass) {
+      anyNested = false;
+      for (auto& bp : bodies) {
+        BodyRecord* b = bp.get();
+        if (!b->nested || b->kinematic) continue;
+        Transform* t = b->rb->transform();
+        if (SamePose(t->position(), t->rotation(), b->pos, b->rot)) continue;
+        t->SetPositionAndRotation(b->pos, b->rot);
+        anyNested = true;
+      }
     }
   }
 
@@ -704,36 +748,46 @@ struct WorldImpl {
       if (points == 0) continue;
       const btCollisionObject* o0 = m->getBody0();
       const btCollisionObject* o1 = m->getBody1();
+      // Points of one collider pair come from the same manifold, one after another; a
+      // manifold between two single shapes holds one pair only.
+      ColliderRecord *last0 = nullptr, *last1 = nullptr;
+      PairKind kind = kNone;
+      bool swap = false;
+      int pairIndex = -1;
       for (int j = 0; j < points; ++j) {
         const btManifoldPoint& pt = m->getContactPoint(j);
         ColliderRecord* r0 = RecordFor(o0, pt.m_index0);
         ColliderRecord* r1 = RecordFor(o1, pt.m_index1);
         if (!r0 || !r1 || r0 == r1) continue;
-        PairKind kind = Classify(r0, r1);
+        if (r0 != last0 || r1 != last1) {
+          last0 = r0;
+          last1 = r1;
+          kind = Classify(r0, r1);
+          swap = r0->slot > r1->slot;
+          pairIndex = -1;
+        }
         if (kind == kNone) continue;
         float limit = kind == kTrigger ? 0.f : 0.01f;
         if (pt.getDistance() > limit) continue;
-        bool swap = r0->slot > r1->slot;
-        uint64_t key = swap ? Key(r1->slot, r0->slot) : Key(r0->slot, r1->slot);
-        // Points of one collider pair come from the same manifold, one after another.
-        Pair* pair = nullptr;
-        for (size_t k = newPairs.size(); k-- > 0;) {
-          if (newPairs[k].key == key) {
-            pair = &newPairs[k];
-            break;
+        if (pairIndex < 0) {
+          uint64_t key = swap ? Key(r1->slot, r0->slot) : Key(r0->slot, r1->slot);
+          for (size_t k = newPairs.size(); k-- > 0 && k + 4 >= newPairs.size();)
+            if (newPairs[k].key == key) {
+              pairIndex = int(k);
+              break;
+            }
+          if (pairIndex < 0) {
+            pairIndex = int(newPairs.size());
+            newPairs.push_back(Pair{key, uint8_t(kind), 0, -1});
           }
-          if (k + 4 < newPairs.size()) break;
-        }
-        if (!pair) {
-          newPairs.push_back(Pair{key, uint8_t(kind), 0, -1});
-          pair = &newPairs.back();
         }
         if (kind != kCollision) continue;
-        if (pair->contacts < 0) {
-          pair->contacts = int(contacts.size());
+        Pair& pair = newPairs[size_t(pairIndex)];
+        if (pair.contacts < 0) {
+          pair.contacts = int(contacts.size());
           contacts.emplace_back();
         }
-        ContactData& cd = contacts[size_t(pair->contacts)];
+        ContactData& cd = contacts[size_t(pair.contacts)];
         if (cd.count >= 4) continue;
         cd.point[cd.count] = FromBt(pt.getPositionWorldOnB());
         Vector3 nrm = FromBt(pt.m_normalWorldOnB);
@@ -787,21 +841,32 @@ struct WorldImpl {
     return it != pairs.end() && it->key == key ? &*it : nullptr;
   }
 
+  PendingExit* FindPendingExit(const Collider* a, const Collider* b) {
+    for (size_t i = pendingExits.size(); i-- > 0;)
+      if (pendingExits[i].a.get() == a && pendingExits[i].b.get() == b) return &pendingExits[i];
+    return nullptr;
+  }
+
   void DropPairsOf(ColliderRecord* r) {
     uint32_t s = uint32_t(r->slot);
     size_t w = 0;
     for (size_t i = 0; i < pairs.size(); ++i) {
       Pair& p = pairs[i];
       if (uint32_t(p.key >> 32) == s || uint32_t(p.key) == s) {
-        if (p.entered)
-          pendingExits.push_back(PendingExit{Ptr<Collider>(colliderSlots[size_t(p.key >> 32)]->collider),
-                                             Ptr<Collider>(colliderSlots[size_t(p.key & 0xffffffffu)]->collider),
-                                             p.kind, p.entered});
+        // Kept even when no side has entered yet: an enter still due in this dispatch finds it.
+        pendingExits.push_back(PendingExit{Ptr<Collider>(colliderSlots[size_t(p.key >> 32)]->collider),
+                                           Ptr<Collider>(colliderSlots[size_t(p.key & 0xffffffffu)]->collider), p.kind,
+                                           p.entered});
         continue;
       }
       pairs[w++] = p;
     }
     pairs.resize(w);
+  }
+
+  static Vector3 BodyVelocity(const ColliderRecord* r) {
+    const BodyRecord* b = r ? r->body : nullptr;
+    return b && b->body && !b->kinematic ? FromBt(b->body->getLinearVelocity()) : Vector3(0.f);
   }
 
   Collision MakeCollision(Collider* self, Collider* other, int contactIndex, bool selfIsA) {
@@ -810,11 +875,8 @@ struct WorldImpl {
     ColliderRecord* orec = other->record();
     ColliderRecord* srec = self->record();
     Rigidbody* orb = orec && orec->body ? orec->body->rb : nullptr;
-    Rigidbody* srb = srec && srec->body ? srec->body->rb : nullptr;
     col.rigidbody = orb;
-    Vector3 ov = orb ? orb->velocity() : Vector3(0.f);
-    Vector3 sv = srb ? srb->velocity() : Vector3(0.f);
-    col.relativeVelocity = ov - sv;
+    col.relativeVelocity = BodyVelocity(orec) - BodyVelocity(srec);
     if (contactIndex >= 0) {
       const ContactData& cd = contacts[size_t(contactIndex)];
       col.contactCount = cd.count;
@@ -834,12 +896,12 @@ struct WorldImpl {
     if (!self->IsAlive() || !other->IsAlive()) return;
     GameObject* go = self->gameObject();
     if (!go || !go->activeInHierarchy()) return;
-    Ptr<GameObject> guard(go);
     Collision col;
     if (kind == kCollision) col = MakeCollision(self, other, type == kExit ? -1 : contactIndex, selfIsA);
     // Physics messages reach every component of the object, disabled ones included, as in the
-    // usual engine semantics game code is written against.
-    for (size_t i = 0; guard && i < go->components().size(); ++i) {
+    // usual engine semantics game code is written against. A handler may destroy the object;
+    // its memory lasts until the end of the frame.
+    for (size_t i = 0; go->IsAlive() && i < go->components().size(); ++i) {
       Component* c = go->components()[i].get();
       if (!c->IsAlive() || !go->activeInHierarchy()) continue;
       if (!other->IsAlive()) return;
@@ -883,13 +945,22 @@ struct WorldImpl {
         case kEnter:
         case kStay:
           for (int side = 0; side < 2; ++side) {
-            // The pair may have ended during this dispatch (a handler disabled a collider).
-            Pair* p = FindPair(e.key);
-            if (!p) break;
+            uint8_t* entered = nullptr;
+            if (Pair* p = FindPair(e.key)) {
+              entered = &p->entered;
+            } else {
+              // A handler ended the pair during this dispatch (disabled a collider, deactivated an
+              // object). The other side still hears the enter of this step, then its exit.
+              if (e.type != kEnter) break;
+              PendingExit* x = FindPendingExit(e.a, e.b);
+              if (!x) break;
+              if (!(side == 0 ? e.a : e.b)->record()) continue;  // the side that left hears nothing
+              entered = &x->entered;
+            }
             uint8_t bit = uint8_t(1 << side);
             if (e.type == kEnter) {
-              p->entered |= bit;
-            } else if (!(p->entered & bit)) {
+              *entered |= bit;
+            } else if (!(*entered & bit)) {
               continue;
             }
             if (side == 0)
@@ -906,7 +977,7 @@ struct WorldImpl {
 
   bool Accepts(const ColliderRecord* r, int layerMask, bool triggers) const {
     if (r->trigger && !triggers) return false;
-    int layer = r->collider->gameObject()->layer;
+    int layer = r->layer;
     return layer >= 0 && layer < 32 && ((uint32_t(layerMask) >> layer) & 1u);
   }
 };
@@ -936,7 +1007,7 @@ bool ChildLayersCollide(const btCollisionShape* s0, const btCollisionShape* s1) 
   auto* r0 = static_cast<ColliderRecord*>(s0->getUserPointer());
   auto* r1 = static_cast<ColliderRecord*>(s1->getUserPointer());
   if (!r0 || !r1 || !currentImpl) return true;
-  return currentImpl->LayersCollide(r0->collider->gameObject()->layer, r1->collider->gameObject()->layer);
+  return currentImpl->LayersCollide(r0->layer, r1->layer);
 }
 }  // namespace
 
@@ -1039,15 +1110,25 @@ uint64_t PhysicsWorld::staticGeometryVersion() const {
   return impl_->staticVersion;
 }
 
-void PhysicsWorld::CollectStaticGeometry(int layerMask, std::vector<float>& verts, std::vector<int>& tris) const {
+void PhysicsWorld::ForEachStaticCollider(const std::function<void(Collider&)>& fn) const {
   impl_->SyncTransforms();
-  std::vector<ColliderRecord*> sorted(impl_->liveColliders);
+  std::vector<ColliderRecord*> sorted;
+  for (ColliderRecord* r : impl_->liveColliders)
+    if (!r->body && !r->trigger && r->object) sorted.push_back(r);
   std::sort(sorted.begin(), sorted.end(), [](auto* x, auto* y) { return x->order < y->order; });
-  for (ColliderRecord* r : sorted) {
-    if (r->body || r->trigger || !r->object) continue;
-    if (!impl_->Accepts(r, layerMask, false)) continue;
-    r->collider->AppendTriangles(verts, tris);
-  }
+  // Copied first: `fn` may enable or disable colliders.
+  std::vector<Ptr<Collider>> colliders;
+  colliders.reserve(sorted.size());
+  for (ColliderRecord* r : sorted) colliders.emplace_back(r->collider);
+  for (auto& c : colliders)
+    if (c) fn(*c);
+}
+
+void PhysicsWorld::CollectStaticGeometry(int layerMask, std::vector<float>& verts, std::vector<int>& tris) const {
+  ForEachStaticCollider([&](Collider& c) {
+    int layer = c.gameObject()->layer;
+    if (layer >= 0 && layer < 32 && ((uint32_t(layerMask) >> layer) & 1u)) c.AppendTriangles(verts, tris);
+  });
 }
 
 int PhysicsWorld::bodyCount() const { return int(impl_->bodies.size()); }
@@ -1055,6 +1136,8 @@ int PhysicsWorld::collisionObjectCount() const {
   impl_->Flush();
   return impl_->world->getNumCollisionObjects();
 }
+
+int PhysicsWorld::contactManifoldCount() const { return impl_->dispatcher->getNumManifolds(); }
 
 void PhysicsWorld::Add(Collider* c) { impl_->AddCollider(c); }
 void PhysicsWorld::Remove(Collider* c) { impl_->RemoveCollider(c); }
