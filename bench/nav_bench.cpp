@@ -109,16 +109,20 @@ void BM_Crowd_BareDetour(benchmark::State& state) {
   SetLogToConsole(false);
   Time::Reset();
   std::vector<float> verts;
-  std::vector<int> tris;
+  std::vector<int> tris, solidEnds;
   {
     Engine eng;
     eng.SetScene(std::make_unique<Scene>("bake"));
     PhysicsWorld physics(eng);
     BuildArena();
-    physics.CollectStaticGeometry(~0, verts, tris);
+    // One solid per collider, as the surface bakes them.
+    physics.ForEachStaticCollider([&](Collider& c) {
+      c.AppendTriangles(verts, tris);
+      solidEnds.push_back(int(tris.size() / 3));
+    });
     eng.SetScene(nullptr);
   }
-  detail::NavBakeResult baked = detail::BakeNavMesh(verts, tris, detail::NavBakeSettings{});
+  detail::NavBakeResult baked = detail::BakeNavMesh(verts, tris, detail::NavBakeSettings{}, solidEnds);
   if (!baked.ok()) {
     state.SkipWithError("bake failed");
     return;

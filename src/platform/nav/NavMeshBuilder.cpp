@@ -103,11 +103,12 @@ std::vector<std::vector<int>> Solids(const std::vector<float>& verts, const std:
 // walk inside the wall. So each solid is rasterised on its own and added to the
 // height field as one span per column, from its lowest to its highest surface.
 bool RasteriseSolids(rcContext& ctx, const rcConfig& cfg, const std::vector<float>& verts, const std::vector<int>& tris,
-                     const std::vector<unsigned char>& areas, rcHeightfield& solid) {
+                     const std::vector<unsigned char>& areas, const std::vector<std::vector<int>>& solids,
+                     rcHeightfield& solid) {
   std::vector<float> sv;
   std::vector<int> st;
   std::vector<unsigned char> sa;
-  for (const std::vector<int>& group : Solids(verts, tris)) {
+  for (const std::vector<int>& group : solids) {
     float lo[3] = {1e30f, 1e30f, 1e30f}, hi[3] = {-1e30f, -1e30f, -1e30f};
     sv.clear();
     st.clear();
@@ -154,7 +155,8 @@ bool RasteriseSolids(rcContext& ctx, const rcConfig& cfg, const std::vector<floa
 
 }  // namespace
 
-NavBakeResult BakeNavMesh(const std::vector<float>& verts, const std::vector<int>& tris, const NavBakeSettings& s) {
+NavBakeResult BakeNavMesh(const std::vector<float>& verts, const std::vector<int>& tris, const NavBakeSettings& s,
+                          const std::vector<int>& solidEnds) {
   NavBakeResult out;
   const int nv = int(verts.size() / 3);
   const int nt = int(tris.size() / 3);
@@ -220,7 +222,25 @@ NavBakeResult BakeNavMesh(const std::vector<float>& verts, const std::vector<int
     out.empty = true;
     return out;
   }
-  if (!RasteriseSolids(ctx, cfg, verts, tris, areas, *solid)) return fail("rasterising the triangles");
+  std::vector<std::vector<int>> solids;
+  if (solidEnds.empty()) {
+    solids = Solids(verts, tris);
+  } else {
+    int begin = 0;
+    for (int end : solidEnds) {
+      end = std::min(end, nt);
+      if (end <= begin) continue;
+      solids.emplace_back();
+      for (int t = begin; t < end; ++t) solids.back().push_back(t);
+      begin = end;
+    }
+    // Triangles past the last listed end form one more solid.
+    if (begin < nt) {
+      solids.emplace_back();
+      for (int t = begin; t < nt; ++t) solids.back().push_back(t);
+    }
+  }
+  if (!RasteriseSolids(ctx, cfg, verts, tris, areas, solids, *solid)) return fail("rasterising the triangles");
   rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
   rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
   rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);

@@ -52,7 +52,11 @@ class NavBakeResult {
 };
 
 /// Bakes one single-tile navmesh from triangles (3 floats a vertex, 3 indices a
-/// triangle; counter-clockwise seen from the walkable side).
-NavBakeResult BakeNavMesh(const std::vector<float>& verts, const std::vector<int>& tris, const NavBakeSettings& s);
+/// triangle; counter-clockwise seen from the walkable side). Each solid (one
+/// collider) is filled from its lowest to its highest surface, so nothing is
+/// walkable inside it. `solidEnds` lists where each solid's triangles end (in
+/// triangles, ascending); when empty, triangles that share an edge make a solid.
+NavBakeResult BakeNavMesh(const std::vector<float>& verts, const std::vector<int>& tris, const NavBakeSettings& s,
+                          const std::vector<int>& solidEnds = {});
 
 }  // namespace engine::detail

@@ -12,6 +12,7 @@
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavMeshBuilder.h"
 #include "platform/nav/NavRuntime.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace engine {
@@ -127,16 +128,27 @@ void NavMeshSurface::OnDisable() {
 
 void NavMeshSurface::OnDestroy() { CancelBake(); }
 
-void NavMeshSurface::Collect(std::vector<float>& verts, std::vector<int>& tris) const {
-  if (PhysicsWorld* w = PhysicsWorld::Get()) w->CollectStaticGeometry(layerMask, verts, tris);
+NavMeshSurface::Geometry NavMeshSurface::Collect() const {
+  Geometry g;
+  PhysicsWorld* w = PhysicsWorld::Get();
+  if (!w) return g;
+  w->ForEachStaticCollider([&](Collider& c) {
+    int layer = c.gameObject()->layer;
+    if (layer < 0 || layer > 31 || !((uint32_t(layerMask) >> layer) & 1u)) return;
+    c.AppendTriangles(g.verts, g.tris);
+    int end = int(g.tris.size() / 3);
+    if (end > (g.solidEnds.empty() ? 0 : g.solidEnds.back())) g.solidEnds.push_back(end);
+  });
+  return g;
 }
 
-uint64_t NavMeshSurface::Hash(const std::vector<float>& verts, const std::vector<int>& tris) const {
+uint64_t NavMeshSurface::Hash(const Geometry& g) const {
   uint64_t h = 1469598103934665603ull;
   detail::NavBakeSettings s = SettingsOf(*this);
   Mix(h, &s, sizeof s);
-  Mix(h, verts.data(), verts.size() * sizeof(float));
-  Mix(h, tris.data(), tris.size() * sizeof(int));
+  Mix(h, g.verts.data(), g.verts.size() * sizeof(float));
+  Mix(h, g.tris.data(), g.tris.size() * sizeof(int));
+  Mix(h, g.solidEnds.data(), g.solidEnds.size() * sizeof(int));
   return h;
 }
 
@@ -157,26 +169,22 @@ void NavMeshSurface::FrameBoundary() {
 
 void NavMeshSurface::StartBake() {
   dirty_ = false;
-  std::vector<float> verts;
-  std::vector<int> tris;
-  Collect(verts, tris);
-  uint64_t hash = Hash(verts, tris);
+  auto geometry = std::make_shared<Geometry>(Collect());
+  uint64_t hash = Hash(*geometry);
   if (hash == bakedHash_) return;
   auto job = std::make_unique<detail::NavBakeJob>();
   job->hash = hash;
   detail::NavBakeJob* raw = job.get();
+  detail::NavBakeSettings settings = SettingsOf(*this);
   try {
-    raw->thread = std::thread([raw, settings = SettingsOf(*this), v = std::move(verts), t = std::move(tris)] {
-      raw->result = detail::BakeNavMesh(v, t, settings);
+    raw->thread = std::thread([raw, settings, geometry] {
+      raw->result = detail::BakeNavMesh(geometry->verts, geometry->tris, settings, geometry->solidEnds);
       raw->done.store(true, std::memory_order_release);
     });
   } catch (const std::system_error& e) {
     // No thread to be had: bake here rather than not at all.
     LogWarning("NavMeshSurface '" + name() + "': no worker thread (" + e.what() + "), baking on the main thread");
-    std::vector<float> v2;
-    std::vector<int> t2;
-    Collect(v2, t2);
-    Apply(detail::BakeNavMesh(v2, t2, SettingsOf(*this)), hash);
+    Apply(detail::BakeNavMesh(geometry->verts, geometry->tris, settings, geometry->solidEnds), hash);
     return;
   }
   job_ = std::move(job);
@@ -222,11 +230,9 @@ bool NavMeshSurface::BuildNavMesh() {
   CancelBake();
   dirty_ = false;
   if (PhysicsWorld* w = PhysicsWorld::Get()) seenGeometryVersion_ = w->staticGeometryVersion();
-  std::vector<float> verts;
-  std::vector<int> tris;
-  Collect(verts, tris);
-  uint64_t hash = Hash(verts, tris);
-  return Apply(detail::BakeNavMesh(verts, tris, SettingsOf(*this)), hash);
+  Geometry g = Collect();
+  uint64_t hash = Hash(g);
+  return Apply(detail::BakeNavMesh(g.verts, g.tris, SettingsOf(*this), g.solidEnds), hash);
 }
 
 }  // namespace engine

@@ -75,8 +75,15 @@ class NavMeshSurface : public Component {
 
  private:
   void FrameBoundary();
-  void Collect(std::vector<float>& verts, std::vector<int>& tris) const;
-  uint64_t Hash(const std::vector<float>& verts, const std::vector<int>& tris) const;
+  /// The baked input: triangles of every static solid collider on the mask, and
+  /// where each collider's triangles end.
+  struct Geometry {
+    std::vector<float> verts;
+    std::vector<int> tris;
+    std::vector<int> solidEnds;
+  };
+  Geometry Collect() const;
+  uint64_t Hash(const Geometry& g) const;
   void StartBake();
   void FinishBake();
   void CancelBake();
