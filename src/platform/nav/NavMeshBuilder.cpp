@@ -58,7 +58,7 @@ using Owned = std::unique_ptr<T, Deleters>;
 
 // A single tile stores vertices as 16-bit cell coordinates; past a few thousand
 // cells a side the bake also gets slow, so coarser cells are used instead.
-constexpr double kMaxCellsPerSide = 4000;
+constexpr double kMaxCellsPerSide = 2048;
 
 constexpr unsigned short kWalkFlag = 1;
 

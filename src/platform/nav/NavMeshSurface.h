@@ -8,6 +8,10 @@
 // destination across a swap. A bake that fails keeps the previous mesh and logs
 // one line naming the surface and the reason.
 //
+// Each collider is baked as a solid: its top is walkable, its inside never. The
+// mesh is one tile; a world wider than about 2000 cells gets coarser cells (and
+// a warning) rather than an oversized bake.
+//
 // The most recently enabled surface is the current one; agents and NavMesh
 // queries use it.
 #pragma once
