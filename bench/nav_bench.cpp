@@ -189,6 +189,54 @@ void BM_Crowd_BareDetour(benchmark::State& state) {
 }
 BENCHMARK(BM_Crowd_BareDetour)->Arg(200)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
+// Baking an arena of nine rooms (floors, walls with doorways, a few props): the
+// time a background bake takes before new rooms can be walked.
+void BM_NavBake_NineRooms(benchmark::State& state) {
+  SetLogToConsole(false);
+  Time::Reset();
+  std::vector<float> verts;
+  std::vector<int> tris, solidEnds;
+  {
+    Engine eng;
+    eng.SetScene(std::make_unique<Scene>("rooms"));
+    PhysicsWorld physics(eng);
+    auto box = [](const Vector3& c, const Vector3& size) {
+      GameObject* go = GameObject::Create("Box");
+      go->transform()->SetPosition(c);
+      go->AddComponent<BoxCollider>()->size = size;
+    };
+    for (int rx = 0; rx < 3; ++rx) {
+      for (int rz = 0; rz < 3; ++rz) {
+        Vector3 o(float(rx) * 30.f, 0.f, float(rz) * 30.f);
+        box(o + Vector3(0, -0.25f, 0), Vector3(24, 0.5f, 24));
+        // Walls on two sides, each with a doorway in the middle.
+        for (float side : {-1.f, 1.f}) {
+          box(o + Vector3(side * 7.5f, 1.5f, -12), Vector3(9, 3, 0.5f));
+          box(o + Vector3(-12, 1.5f, side * 7.5f), Vector3(0.5f, 3, 9));
+        }
+        box(o + Vector3(4, 0.5f, 4), Vector3(2, 1, 2));
+        box(o + Vector3(-5, 0.25f, 3), Vector3(3, 0.5f, 1));
+      }
+      // Corridors between the rooms.
+      box(Vector3(float(rx) * 30.f, -0.25f, 45.f), Vector3(4, 0.5f, 6));
+      box(Vector3(float(rx) * 30.f + 15.f, -0.25f, 0.f), Vector3(6, 0.5f, 4));
+    }
+    physics.ForEachStaticCollider([&](Collider& c) {
+      c.AppendTriangles(verts, tris);
+      solidEnds.push_back(int(tris.size() / 3));
+    });
+    eng.SetScene(nullptr);
+  }
+  int polys = 0;
+  for (auto _ : state) {
+    detail::NavBakeResult r = detail::BakeNavMesh(verts, tris, detail::NavBakeSettings{}, solidEnds);
+    polys = r.polyCount;
+    benchmark::DoNotOptimize(r.data);
+  }
+  state.counters["polygons"] = double(polys);
+}
+BENCHMARK(BM_NavBake_NineRooms)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();
