@@ -109,6 +109,7 @@ struct WorldImpl {
   uint64_t nextOrder = 1;
   uint64_t staticVersion = 1;
   uint32_t queryStamp = 0;
+  std::vector<ColliderRecord*> queryFound;
   bool flushing = false;
 
   std::vector<Pair> pairs, newPairs;
@@ -1238,7 +1239,8 @@ int PhysicsWorld::OverlapSphere(const Vector3& position, float radius, std::vect
   btCollisionObject probe;
   probe.setCollisionShape(&sphere);
   probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), detail::ToBt(position)));
-  std::vector<ColliderRecord*> found;
+  std::vector<ColliderRecord*>& found = impl_->queryFound;  // no game code runs in between
+  found.clear();
   uint32_t stamp = ++impl_->queryStamp;
   SphereCallback cb(impl_.get(), &probe, layerMask, QueryTriggers(triggers), stamp, found);
   impl_->world->contactTest(&probe, cb);
