@@ -10,6 +10,7 @@
 #include "platform/anim/AnimatorController.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/audio/SoundAssets.h"
+#include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/input/Input.h"
 #include "platform/reflect/AssetDatabase.h"
@@ -43,6 +44,7 @@ void RegisterAssetReaders() {
 void RegisterAllTypes() {
   RegisterEngineTypes();
   RegisterPhysicsTypes();
+  RegisterNavTypes();
   RegisterAnimationTypes();
   RegisterRenderTypes();
   RegisterAudioTypes();
