@@ -1,5 +1,6 @@
 #include "core/CoreTypes.h"
 
+#include "core/AnimCoreTypes.h"
 #include "core/GameEventListener.h"
 #include "core/GameStateManager.h"
 #include "core/VariableAssets.h"
@@ -36,6 +37,7 @@ void RegisterCoreTypes() {
       .Field("playerAlive", &GameStateManager::playerAlive)
       .Method("StartGame", &GameStateManager::StartGame)
       .Method("OnPlayerDied", &GameStateManager::OnPlayerDied);
+  RegisterAnimCoreTypes();
 }
 
 }  // namespace game

@@ -1,0 +1,168 @@
+// Frames really drawn with OpenGL (Mesa under Xvfb): what a player would see.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/PostProcessing.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Showcase.h"
+#include "platform/render/Window.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+using namespace engine;
+
+float Luma(const Color& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
+
+class DrawTest : public testing_support::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    QualitySettings::Reset();
+    RenderSettings::Reset();
+    std::string error;
+    Window::Options o;
+    o.width = 320;
+    o.height = 240;
+    o.resizable = false;
+    window = Window::Open(o, &error);
+    if (!window) GTEST_SKIP() << "no display: " << error;
+    window->Attach(engine);
+    renderer = std::make_unique<RenderSystem>(engine, window.get());
+    ASSERT_TRUE(renderer->drawing());
+  }
+  void TearDown() override {
+    scene->Clear();
+    renderer.reset();
+    window.reset();
+    EngineTest::TearDown();
+  }
+
+  Image Capture() {
+    renderer->RequestCapture();
+    Frames(1);
+    return renderer->lastCapture();
+  }
+  /// The pixel under a world point.
+  Color PixelAt(const Image& image, Camera* cam, Vector3 world) {
+    Vector3 s = cam->WorldToScreenPoint(world);
+    return image.PixelAt(int(s.x), image.height - 1 - int(s.y));
+  }
+
+  Camera* AddCamera(Vector3 position, Vector3 target) {
+    GameObject* go = scene->CreateGameObject("Camera");
+    auto* cam = go->AddComponent<Camera>();
+    go->transform()->SetPosition(position);
+    go->transform()->LookAt(target);
+    return cam;
+  }
+  Light* AddSun(Vector3 euler) {
+    GameObject* go = scene->CreateGameObject("Sun");
+    auto* light = go->AddComponent<Light>();
+    light->color = Color::white();
+    go->transform()->SetEulerAngles(euler);
+    return light;
+  }
+
+  std::unique_ptr<Window> window;
+  std::unique_ptr<RenderSystem> renderer;
+};
+
+TEST_F(DrawTest, LitSideOfABoxIsBrighterThanItsShadedSide) {
+  Camera* cam = AddCamera({0, 3, -6}, {0, 0.5f, 0});
+  // Light travelling toward +X and down: the box's -X face faces the sun, its +X face away.
+  AddSun({40, 90, 0});
+  auto* grey = CreatePrimitive(PrimitiveType::Box, "Box")->GetComponent<MeshRenderer>()->material();
+  grey->SetMainColor(Color(0.6f, 0.6f, 0.6f));
+  GameObject* box = Scene::Find("Box");
+  box->transform()->SetPosition({0, 0.5f, 0});
+  box->transform()->SetEulerAngles({0, 45, 0});
+  Image image = Capture();
+  ASSERT_FALSE(image.empty());
+  // Turned 45 degrees, the box shows the camera one face towards -X (into the light) and one towards +X.
+  const Vector3 centre = box->transform()->position();
+  Color lit = PixelAt(image, cam, centre + Vector3(-0.35f, 0, -0.35f));
+  Color shaded = PixelAt(image, cam, centre + Vector3(0.35f, 0, -0.35f));
+  EXPECT_GT(Luma(lit), Luma(shaded) + 0.1f) << "lit " << Luma(lit) << " shaded " << Luma(shaded);
+}
+
+TEST_F(DrawTest, ShowcaseIsNeitherBlankNorOneColour) {
+  BuildShowcaseScene(*scene, BRAWLER_ASSET_DIR);
+  Frames(5);
+  Image image = Capture();
+  ASSERT_EQ(image.width, 320);
+  std::set<uint32_t> colours;
+  float darkest = 1, brightest = 0;
+  for (int y = 0; y < image.height; y += 4)
+    for (int x = 0; x < image.width; x += 4) {
+      Color c = image.PixelAt(x, y);
+      colours.insert(uint32_t(c.r * 255) << 16 | uint32_t(c.g * 255) << 8 | uint32_t(c.b * 255));
+      darkest = std::min(darkest, Luma(c));
+      brightest = std::max(brightest, Luma(c));
+    }
+  EXPECT_GT(colours.size(), 200u);
+  EXPECT_GT(brightest - darkest, 0.5f) << "lit floor and dark walls";
+  EXPECT_TRUE(renderer->stats().shadowsOn);
+  EXPECT_GT(renderer->stats().particles, 0);
+  EXPECT_TRUE(renderer->stats().postProcessing);
+}
+
+TEST_F(DrawTest, TurningShadowsOffChangesTheFloorUnderTheBox) {
+  Camera* cam = AddCamera({0, 8, -6}, {0, 0, 0});
+  AddSun({35, 90, 0});  // low from the left, so the shadow falls beside the box, in view
+  auto* floor = CreatePrimitive(PrimitiveType::Plane, "Floor")->GetComponent<MeshRenderer>();
+  floor->castShadows = false;
+  GameObject* box = CreatePrimitive(PrimitiveType::Box, "Box");
+  box->transform()->SetPosition({0, 1.f, 0});
+  // The shadow falls where the ray from the box's centre against the light meets the floor.
+  Vector3 dir = Light::main()->direction();
+  Vector3 shadowSpot = box->transform()->position() + dir * (1.f / -dir.y);
+  Vector3 sunlit = shadowSpot + Vector3(0, 0, -2.5f);
+
+  Image on = Capture();
+  QualitySettings::shadows = ShadowQuality::Disable;
+  Image off = Capture();
+  ASSERT_FALSE(on.empty());
+  float underOn = Luma(PixelAt(on, cam, shadowSpot)), underOff = Luma(PixelAt(off, cam, shadowSpot));
+  EXPECT_LT(underOn + 0.1f, underOff) << "shadowed " << underOn << ", unshadowed " << underOff;
+  EXPECT_NEAR(Luma(PixelAt(on, cam, sunlit)), Luma(PixelAt(off, cam, sunlit)), 0.02f) << "sunlit floor is the same";
+  EXPECT_NEAR(Luma(PixelAt(off, cam, shadowSpot)), Luma(PixelAt(off, cam, sunlit)), 0.08f);
+}
+
+TEST_F(DrawTest, PostExposureBrightensAndCanBeSwitchedOff) {
+  Camera* cam = AddCamera({0, 3, -6}, {0, 0.5f, 0});
+  AddSun({50, 30, 0});
+  CreatePrimitive(PrimitiveType::Box, "Box")->transform()->SetPosition({0, 0.5f, 0});
+  Vector3 top(0, 1, 0);
+  float plain = Luma(PixelAt(Capture(), cam, top));
+  auto* volume = scene->CreateGameObject("Volume")->AddComponent<Volume>();
+  auto* grade = volume->profile->Add<ColorAdjustments>();
+  grade->postExposure = 1.f;
+  float brighter = Luma(PixelAt(Capture(), cam, top));
+  EXPECT_GT(brighter, plain + 0.1f);
+  grade->active = false;
+  EXPECT_NEAR(Luma(PixelAt(Capture(), cam, top)), plain, 0.01f);
+}
+
+TEST_F(DrawTest, ScreenshotIsSavedAsPng) {
+  AddCamera({0, 3, -6}, {0, 0, 0});
+  auto path = dataDir / "shots" / "frame.png";
+  renderer->RequestScreenshot(path);
+  Frames(1);
+  EXPECT_EQ(renderer->lastScreenshot(), path);
+  std::ifstream in(path, std::ios::binary);
+  char header[8] = {};
+  in.read(header, 8);
+  EXPECT_EQ(std::string(header + 1, 3), "PNG");
+  EXPECT_FALSE(std::filesystem::exists(path.string() + ".tmp"));
+}
+
+}  // namespace

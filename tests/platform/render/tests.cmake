@@ -1,0 +1,10 @@
+# Renderer state, maths and materials: no window needed.
+brawler_test(engine_render platform/render DEPS engine_render)
+
+# Frames really drawn through OpenGL. They skip when no window can be opened. Mesa's
+# drivers keep allocations past exit (and unload before the leak check can name them),
+# so leak detection is off for this program only.
+file(GLOB render_draw_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/platform/render/draw/*.cpp)
+add_executable(test_engine_render_draw ${render_draw_sources})
+target_link_libraries(test_engine_render_draw PRIVATE test_support GTest::gtest_main engine_render)
+gtest_discover_tests(test_engine_render_draw DISCOVERY_TIMEOUT 120 PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
