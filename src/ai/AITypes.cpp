@@ -1,5 +1,9 @@
 #include "ai/AITypes.h"
 
+// Registration copies components, so every referenced type must be complete here.
+#include "core/EntityStats.h"
+#include "platform/physics/Rigidbody.h"
+
 #include "ai/AIAttackManager.h"
 #include "ai/AIBasicMovement.h"
 #include "ai/AIStats.h"

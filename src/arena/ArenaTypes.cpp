@@ -4,8 +4,6 @@
 
 namespace game {
 
-void RegisterArenaTypes() {
-  engine::RegisterType<ExplosiveInteractable, engine::Component>("ExplosiveInteractable");
-}
+void RegisterArenaTypes() { engine::RegisterType<ExplosiveInteractable, engine::Component>("ExplosiveInteractable"); }
 
 }  // namespace game

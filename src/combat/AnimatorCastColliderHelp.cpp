@@ -87,8 +87,7 @@ void AnimatorCastColliderHelp::DoAOETG(float closeTime) {
 
 engine::Routine AnimatorCastColliderHelp::CloseAOETG(float closeTime, engine::Ptr<engine::GameObject> telegraph) {
   co_await engine::WaitForSeconds(closeTime);
-  if (telegraph && ObjectPooler::Instance && AOEgoID)
-    ObjectPooler::Instance->ReturnToPool(telegraph, AOEgoID->Prefab);
+  if (telegraph && ObjectPooler::Instance && AOEgoID) ObjectPooler::Instance->ReturnToPool(telegraph, AOEgoID->Prefab);
 }
 
 void AnimatorCastColliderHelp::OpenTimedAoeBoxCollider() {

@@ -1,10 +1,10 @@
 #include "combat/CastCollider.h"
 
+#include "arena/ExplosiveInteractable.h"
 #include "combat/AnimatorCastColliderHelp.h"
 #include "combat/EntityCasting.h"
 #include "combat/RangedCastCollider.h"
 #include "combat/ShieldCastCollider.h"
-#include "arena/ExplosiveInteractable.h"
 #include "core/AnimatorBools.h"
 #include "core/EntityMovement.h"
 #include "core/EntityStats.h"
@@ -36,8 +36,8 @@ void CastCollider::OnTriggerEnter(engine::Collider* other) {
   DoOnTriggerDone();
 }
 
-void CastCollider::AssignAbility(float activationTime, EntityCasting* myCaster_, AbilitySO* ability,
-                                 AugmentSO* augment, int hits) {
+void CastCollider::AssignAbility(float activationTime, EntityCasting* myCaster_, AbilitySO* ability, AugmentSO* augment,
+                                 int hits) {
   myAbility = ability;
   myAugment = augment;
   myCaster = myCaster_;

@@ -18,21 +18,36 @@ namespace game {
 
 int EntityCasting::SlotFor(CastType castType) {
   switch (castType) {
-    case CastType::block: return 0;
-    case CastType::frontalBox: return 1;
-    case CastType::frontalLine: return 2;
-    case CastType::frontalLine_Long: return 3;
-    case CastType::frontalCone: return 4;
-    case CastType::groundBox: return 5;
-    case CastType::timedGroundBox: return 6;
-    case CastType::groundBox_Large: return 7;
-    case CastType::frontalLine_Medium: return 8;
-    case CastType::frontalBox_Small: return 9;
-    case CastType::parry: return 10;
-    case CastType::frontalBox_Spear: return 11;
-    case CastType::frontalBox_Wide: return 12;
-    case CastType::grab: return 13;
-    case CastType::ranged: return -1;
+    case CastType::block:
+      return 0;
+    case CastType::frontalBox:
+      return 1;
+    case CastType::frontalLine:
+      return 2;
+    case CastType::frontalLine_Long:
+      return 3;
+    case CastType::frontalCone:
+      return 4;
+    case CastType::groundBox:
+      return 5;
+    case CastType::timedGroundBox:
+      return 6;
+    case CastType::groundBox_Large:
+      return 7;
+    case CastType::frontalLine_Medium:
+      return 8;
+    case CastType::frontalBox_Small:
+      return 9;
+    case CastType::parry:
+      return 10;
+    case CastType::frontalBox_Spear:
+      return 11;
+    case CastType::frontalBox_Wide:
+      return 12;
+    case CastType::grab:
+      return 13;
+    case CastType::ranged:
+      return -1;
   }
   return -1;
 }

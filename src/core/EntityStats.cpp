@@ -1,19 +1,19 @@
 #include "core/EntityStats.h"
 
 #include "combat/ShieldCastCollider.h"
+#include "core/AnimatorBools.h"
 #include "core/EntityActionManager.h"
 #include "core/EntityAirThrowability.h"
 #include "core/EntityMovement.h"
 #include "core/EntityPassives.h"
-#include "core/AnimatorBools.h"
 #include "core/PhysicsBridge.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Transform.h"
 #include "presentation/DetachableHandler.h"
 #include "presentation/EntityEffects.h"
 #include "presentation/SoundManager.h"
 #include "services/SettingsManager.h"
-#include "platform/core/Log.h"
-#include "platform/core/Random.h"
-#include "platform/core/Transform.h"
 
 namespace game {
 

@@ -1,5 +1,9 @@
 #include "player/PlayerTypes.h"
 
+// Registration copies components, so every referenced type must be complete here.
+#include "core/EntityStats.h"
+#include "platform/physics/Rigidbody.h"
+
 #include "player/PlayerMovement.h"
 #include "player/PlayerStats.h"
 #include "player/PlayerTargetManager.h"

@@ -39,11 +39,20 @@ class CastingTest : public CombatTest {
 TEST_F(CastingTest, EachCastTypeArmsItsSlot) {
   // Slot order of the volumes, not the enumeration's order.
   const std::pair<CastType, int> table[] = {
-      {CastType::block, 0},           {CastType::frontalBox, 1},        {CastType::frontalLine, 2},
-      {CastType::frontalLine_Long, 3}, {CastType::frontalCone, 4},       {CastType::groundBox, 5},
-      {CastType::timedGroundBox, 6},  {CastType::groundBox_Large, 7},   {CastType::frontalLine_Medium, 8},
-      {CastType::frontalBox_Small, 9}, {CastType::parry, 10},            {CastType::frontalBox_Spear, 11},
-      {CastType::frontalBox_Wide, 12}, {CastType::grab, 13},
+      {CastType::block, 0},
+      {CastType::frontalBox, 1},
+      {CastType::frontalLine, 2},
+      {CastType::frontalLine_Long, 3},
+      {CastType::frontalCone, 4},
+      {CastType::groundBox, 5},
+      {CastType::timedGroundBox, 6},
+      {CastType::groundBox_Large, 7},
+      {CastType::frontalLine_Medium, 8},
+      {CastType::frontalBox_Small, 9},
+      {CastType::parry, 10},
+      {CastType::frontalBox_Spear, 11},
+      {CastType::frontalBox_Wide, 12},
+      {CastType::grab, 13},
   };
   Fighter f = Spawn(true);
   for (auto [type, slot] : table) {

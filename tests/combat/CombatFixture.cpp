@@ -55,7 +55,35 @@ T* Disabled(GameObject& go) {
 
 // The template as an authored fighter looks: role components of both sides,
 // casting and movers disabled until the assembly picks a role.
-void BuildFighter(GameObject& root, GameObjectEvent* onHit) {
+// Every state the fighters play in these tests; each returns to locomotion when done.
+const char* const kStates[] = {"OnHit", "OnHit_Alt", "OnDeath", "Grab_Still", "Grabbed", "LineCast", "Block_Hold",
+                               "BlockReact", "BlockReact_Alt", "InAir", "InAir_Alt", "KeepInAir", "KeepInAir_Alt",
+                               "Melee_1", "Melee_2", "Melee_3", "Melee_4", "Melee_5", "UpperCut", "Heavy_1",
+                               "Heavy_2", "Heavy_3", "Heavy_4", "Hit", "Stun", "Push", "Acid", "Cast", "Throw",
+                               "Launch", "LongCast", "Ranged1", "Ranged3", "Parry", "Dodge", "GroundSlam", "Other",
+                               "Block", "Aerial", "Default"};
+
+std::unique_ptr<AnimatorController> BuildController(const AnimationClip* jab) {
+  auto c = CreateAsset<AnimatorController>("FighterController");
+  for (const char* f : {"MovementAmount", "HitIndex", "DeathIndex"}) c->AddParameter(f, AnimatorParameterType::Float);
+  for (const char* b : {"InAir", "Block", "IsGrabbing", "Grabbed"}) c->AddParameter(b, AnimatorParameterType::Bool);
+  c->AddParameter("LightAttack", AnimatorParameterType::Trigger);
+  c->AddLayer("Base");
+  c->AddState(0, "SimpleLocomotion");
+  auto back = [](AnimatorState& s, float exitTime) {
+    AnimatorTransition t;
+    t.destination = "SimpleLocomotion";
+    t.hasExitTime = true;
+    t.exitTime = exitTime;
+    s.transitions.push_back(t);
+  };
+  back(c->AddState(0, "Jab", jab), 1.f);
+  for (const char* name : kStates) c->AddState(0, name);
+  c->layers[0].defaultState = "SimpleLocomotion";
+  return c;
+}
+
+void BuildFighter(GameObject& root, GameObjectEvent* onHit, AnimatorController* animatorController) {
   root.name = "Fighter";
   auto* controller = root.AddComponent<EntityController>();
   Disabled<PlayerStats>(root);
@@ -79,7 +107,7 @@ void BuildFighter(GameObject& root, GameObjectEvent* onHit) {
 
   GameObject* model = root.scene()->CreateGameObject("Model");
   model->transform()->SetParent(root.transform(), false);
-  model->AddComponent<Animator>();
+  model->AddComponent<Animator>()->SetController(animatorController);
   auto* help = model->AddComponent<AnimatorCastColliderHelp>();
   model->AddComponent<AnimatorVisualHelper>();
   model->AddComponent<DetachableHandler>();
@@ -117,14 +145,21 @@ void CombatTest::SetUp() {
   EngineTest::SetUp();
   world = std::make_unique<PhysicsWorld>(engine);
   world->SetGravity(Vector3(0));
+  animation = std::make_unique<AnimationSystem>(engine);
   RegisterFighterTypes();
+  jabClip = CreateAsset<AnimationClip>("Jab");
+  jabClip->length = 0.4f;
+  jabClip->AddEvent(0.1f, "OpenCollidermitIndex", 9);
+  jabClip->AddEvent(0.3f, "CloseCollidermitIndex", 9);
+  controller = BuildController(jabClip.get());
   onHit = static_cast<GameObjectEvent*>(assets.emplace_back(CreateAsset<GameObjectEvent>("OnHit")).get());
-  fighterTemplate = std::make_unique<Prefab>("Fighter", [this](GameObject& root) { BuildFighter(root, onHit); });
+  fighterTemplate = std::make_unique<Prefab>("Fighter", [this](GameObject& root) { BuildFighter(root, onHit, controller.get()); });
 }
 
 void CombatTest::TearDown() {
   EngineTest::TearDown();
   world.reset();
+  animation.reset();
   fighterTemplate.reset();
   Time::timeScale = 1.f;
 }

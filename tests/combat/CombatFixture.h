@@ -9,19 +9,22 @@
 
 #include "combat/AnimatorCastColliderHelp.h"
 #include "combat/CastCollider.h"
-#include "combat/RangedCastCollider.h"
 #include "combat/EntityCasting.h"
+#include "combat/RangedCastCollider.h"
 #include "combat/ShieldCastCollider.h"
 #include "core/AbilityData.h"
 #include "core/EntityActionHolder.h"
 #include "core/EntityActionManager.h"
+#include "core/EntityMovement.h"
 #include "core/EntityStats.h"
 #include "core/GameEvent.h"
 #include "platform/core/Prefab.h"
 #include "platform/physics/Collider.h"
+#include "platform/anim/AnimationClip.h"
+#include "platform/anim/AnimationSystem.h"
+#include "platform/anim/AnimatorController.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
-#include "core/EntityMovement.h"
 #include "player/PlayerTargetManager.h"
 #include "presentation/AnimatorVisualHelper.h"
 #include "services/ObjectPooler.h"
@@ -70,6 +73,11 @@ class CombatTest : public testing_support::EngineTest {
 
   /// Real physics without gravity, so fighters stay where they are placed.
   std::unique_ptr<engine::PhysicsWorld> world;
+  std::unique_ptr<engine::AnimationSystem> animation;
+  /// The fighters' controller: locomotion, reactions, grabs, every ability state the tests
+  /// cast, and the "Jab" clip whose events open slot 9 at 0.1 s and close it at 0.3 s.
+  std::unique_ptr<engine::AnimatorController> controller;
+  std::unique_ptr<engine::AnimationClip> jabClip;
   std::unique_ptr<engine::Prefab> fighterTemplate;
   game::EntityDataSO* data = nullptr;
   game::GameObjectEvent* onHit = nullptr;

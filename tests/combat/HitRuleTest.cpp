@@ -64,13 +64,15 @@ struct DamageCase {
   bool stunned, onHit;
 };
 
+void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.what; }
+
 const DamageCase kDamageCases[] = {
-    {"main damage goes to a shield above 0", 2, 10, [](AbilitySO& a) { a.shieldDmg = 1; }, Aug::Magnetic, false, 1,
-     10, false, true},
+    {"main damage goes to a shield above 0", 2, 10, [](AbilitySO& a) { a.shieldDmg = 1; }, Aug::Magnetic, false, 1, 10,
+     false, true},
     {"shield at 0 sends main damage to health", 0, 10, [](AbilitySO& a) { a.shieldDmg = 3; }, Aug::Magnetic, false, 0,
      7, false, true},
-    {"shield spills below zero, never into health", 1, 10, [](AbilitySO& a) { a.shieldDmg = 4; }, Aug::Magnetic,
-     false, -3, 10, false, true},
+    {"shield spills below zero, never into health", 1, 10, [](AbilitySO& a) { a.shieldDmg = 4; }, Aug::Magnetic, false,
+     -3, 10, false, true},
     {"health damage only counts as damaging; the amount dealt is shieldDmg", 0, 10,
      [](AbilitySO& a) {
        a.shieldDmg = 0;
@@ -141,6 +143,11 @@ struct AugmentCase {
   float displacement, stunTime;
   int extraShieldDmg;
 };
+
+void PrintTo(const AugmentCase& c, std::ostream* os) {
+  *os << "augment " << int(c.type) << (c.isDefault ? " on a default ability" : "")
+      << (c.affectsDefault ? " that affects defaults" : "");
+}
 
 const AugmentCase kAugmentCases[] = {
     {Aug::Magnetic, false, false, false, true, false, false, false, false, 5, 1.0f, 1.0f, 0},

@@ -1,10 +1,8 @@
-// One attack end to end: a slot use casts, the clip's events open and close the
-// armed volume at their frames, a contact in the window deals the damage, and
-// the slot cycles back to ready.
+// One attack end to end through the real physics and animation services: a slot
+// use casts, the "Jab" clip's events open and close the armed volume at their
+// frames, the physics contact in the window deals the damage, and the slot
+// cycles back to ready.
 #include <gtest/gtest.h>
-
-#include <utility>
-#include <vector>
 
 #include "combat/CombatFixture.h"
 #include "platform/anim/Animator.h"
@@ -17,32 +15,6 @@ using combat_test::Fighter;
 using State = EntityActionHolder::AbilityState;
 
 namespace {
-
-// A clip's event track: when its state starts playing, the events are sent by
-// name to the model at their times, as the animation step sends clip events.
-class ClipEvents : public Component {
- public:
-  std::string state;
-  std::vector<std::pair<float, std::pair<std::string, int>>> events;
-  void Update() override {
-    auto* anim = GetComponent<Animator>();
-    const bool playing = anim && anim->GetCurrentStateName() == state;
-    if (playing && !wasPlaying) clock = 0, next = 0;
-    wasPlaying = playing;
-    if (!playing) return;
-    clock += Time::deltaTime;
-    while (next < events.size() && events[next].first <= clock) {
-      gameObject()->SendMessage(events[next].second.first, events[next].second.second);
-      ++next;
-    }
-    if (next == events.size()) anim->Play("SimpleLocomotion");
-  }
-
- private:
-  float clock = 0;
-  size_t next = 0;
-  bool wasPlaying = false;
-};
 
 class OneAttackTest : public CombatTest {};
 
@@ -59,9 +31,6 @@ TEST_F(OneAttackTest, SlotToDamageAndBack) {
   // Right in front of the player, inside the reach of its volumes: physics reports the contacts.
   enemy.root->transform()->SetPosition(Vector3(0, 0, 2));
   Frames(2);
-  auto* clip = player.model->AddComponent<ClipEvents>();
-  clip->state = "Jab";
-  clip->events = {{0.1f, {"OpenCollidermitIndex", 9}}, {0.3f, {"CloseCollidermitIndex", 9}}};
 
   player.actions->ChooseAction(0);
   EXPECT_EQ(player.Slot(0)->state, State::active);

@@ -1,5 +1,9 @@
 #include "platform/app/RegisterAllTypes.h"
 
+#include "ai/AITypes.h"
+#include "arena/ArenaTypes.h"
+#include "combat/CombatTypes.h"
+#include "core/CombatCoreTypes.h"
 #include "core/CoreTypes.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/AnimationTypes.h"
@@ -11,6 +15,8 @@
 #include "platform/reflect/EngineTypes.h"
 #include "platform/render/Material.h"
 #include "platform/render/RenderSystem.h"
+#include "player/PlayerTypes.h"
+#include "presentation/PresentationTypes.h"
 #include "services/ServiceTypes.h"
 
 namespace engine {
@@ -41,6 +47,12 @@ void RegisterAllTypes() {
   RegisterAssetReaders();
   game::RegisterCoreTypes();
   game::RegisterServiceTypes();
+  game::RegisterCombatCoreTypes();
+  game::RegisterCombatTypes();
+  game::RegisterPlayerTypes();
+  game::RegisterAITypes();
+  game::RegisterArenaTypes();
+  game::RegisterPresentationTypes();
 }
 
 }  // namespace engine
