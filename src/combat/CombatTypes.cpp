@@ -62,11 +62,20 @@ void RegisterCombatTypes() {
   RegisterType<CastColliderWild, CC>("CastColliderWild")
       .Field("breakTime", &CastColliderWild::breakTime)
       .Field("breakTimeStamp", &CastColliderWild::breakTimeStamp);
+  using SCC = ShieldCastCollider;
   RegisterType<ShieldCastCollider, CC>("ShieldCastCollider")
-      .Field("es", &ShieldCastCollider::es)
-      .Field("On", &ShieldCastCollider::On)
-      .Field("hits", &ShieldCastCollider::hits)
-      .Field("maxHits", &ShieldCastCollider::maxHits);
+      .Field("es", &SCC::es)
+      .Field("initialShield", &SCC::initialShield)
+      .Field("On", &SCC::On)
+      .Field("shieldAnim", &SCC::shieldAnim)
+      .Field("rechargetimer", &SCC::rechargetimer)
+      .Field("hits", &SCC::hits)
+      .Field("maxHits", &SCC::maxHits)
+      .Field("shieldHitIndicators", &SCC::shieldHitIndicators)
+      .Method("TurnOnShield", &SCC::TurnOnShield)
+      .Method("TurnOffShield", &SCC::TurnOffShield)
+      .Method("Recharge", &SCC::Recharge)
+      .Method<engine::GameObject>("OnCast", &SCC::OnCast);
   RegisterType<RangedCastCollider, CC>("RangedCastCollider")
       .Field("myHits", &RangedCastCollider::myHits)
       .Field("myPoolID", &RangedCastCollider::myPoolID)
