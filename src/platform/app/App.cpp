@@ -6,9 +6,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <random>
 #include <thread>
 
@@ -18,11 +15,6 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
-#include "platform/render/RenderSettings.h"
-#include "platform/render/RenderSystem.h"
-#include "platform/render/ScreenshotKey.h"
-#include "platform/render/Showcase.h"
-#include "platform/render/Window.h"
 #include "services/ObjectPooler.h"
 #include "services/ServiceTypes.h"
 
@@ -35,7 +27,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o) {
   uint64_t seed = 0;
   auto* seedOpt = cli.add_option("--seed", seed, "seed of the shared random source");
   cli.add_option("--data-dir", o.dataDir, "the persistent data folder");
-  cli.add_option("--scene", o.scene, "first scene")->check(CLI::IsMember({"menu", "arena", "tutorial", "showcase"}));
+  cli.add_option("--scene", o.scene, "first scene")->check(CLI::IsMember({"menu", "arena", "tutorial"}));
   cli.add_option("--screenshot", o.screenshot, "render --frames frames, save the last one as this PNG, exit");
   cli.add_flag("--autoplay", o.autoplay, "let the built-in bot play the player's part");
   cli.add_option("--levels", o.levels, "arena levels for --autoplay")->check(CLI::PositiveNumber);
@@ -51,7 +43,6 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o) {
 namespace {
 
 void RegisterAllTypes() {
-  RegisterRenderTypes();
   game::RegisterCoreTypes();
   game::RegisterServiceTypes();
 }
@@ -63,15 +54,6 @@ void BuildStartScene(Scene& scene) {
   managers->AddComponent<game::ObjectPooler>();
 }
 
-// The persistent data folder: --data-dir, else $XDG_DATA_HOME/brawler, else ~/.local/share/brawler.
-std::filesystem::path DataFolder(const AppOptions& o) {
-  if (!o.dataDir.empty()) return o.dataDir;
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "brawler";
-  if (const char* home = std::getenv("HOME"); home && *home)
-    return std::filesystem::path(home) / ".local/share/brawler";
-  return std::filesystem::current_path() / "brawler-data";
-}
-
 }  // namespace
 
 int RunApp(const AppOptions& options) {
@@ -80,61 +62,34 @@ int RunApp(const AppOptions& options) {
   Random::InitState(options.seed ? *options.seed : uint64_t(std::random_device{}()));
 
   Engine engine;
-  Scene* scene = engine.SetScene(std::make_unique<Scene>(options.scene));
-  if (options.scene == "showcase")
-    BuildShowcaseScene(*scene, BRAWLER_ASSET_DIR);
-  else
-    BuildStartScene(*scene);
+  BuildStartScene(*engine.SetScene(std::make_unique<Scene>(options.scene)));
 
-  const bool wantScreenshot = !options.screenshot.empty();
-  std::unique_ptr<Window> window;
-  if (!options.headless) {
-    std::string error;
-    window = Window::Open(Window::Options{}, &error);
-    if (!window) Log(fmt::format("No window ({}): running headless", error));
-  }
-  if (wantScreenshot && !window) {
-    Log(fmt::format("{}: a screenshot needs a window and a display; none was taken", options.screenshot));
-    return 1;
-  }
-  if (window) window->Attach(engine);
-  RenderSystem renderer(engine, window.get());
-  if (window) InstallScreenshotKey(*window, renderer, DataFolder(options) / "screenshots");
-  const bool headless = !window;
-  // Screenshots step time like the headless run, so the same frame count shows the same picture.
-  const bool fixedStep = headless || wantScreenshot;
-  const int frameLimit = wantScreenshot ? std::max(1, options.frames) : options.frames;
+  const bool headless = true;  // the window arrives with the renderer
+  if (!options.headless) Log("No window back end in this build: running headless");
 
   using Clock = std::chrono::steady_clock;
   double totalMs = 0, worstMs = 0;
   int frames = 0;
   const float step = 1.f / 60.f;
   auto last = Clock::now();
-  while (!engine.quitRequested() && (frameLimit == 0 || frames < frameLimit)) {
+  while (!engine.quitRequested() && (options.frames == 0 || frames < options.frames)) {
     auto begin = Clock::now();
     float delta = step;
-    if (!fixedStep) {
+    if (!headless) {
       delta = std::chrono::duration<float>(begin - last).count();
       last = begin;
     }
-    if (wantScreenshot && frames + 1 == frameLimit) renderer.RequestScreenshot(options.screenshot);
     engine.Tick(delta);
     double ms = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
     totalMs += ms;
     worstMs = std::max(worstMs, ms);
     ++frames;
-    if (frameLimit == 0 && headless && frames >= 600) break;  // a bare headless run is a smoke run
-    if (!fixedStep && QualitySettings::targetFrameRate > 0) {
-      std::this_thread::sleep_until(begin + std::chrono::duration_cast<Clock::duration>(
-                                                std::chrono::duration<double>(1.0 / QualitySettings::targetFrameRate)));
-    }
+    if (options.frames == 0 && headless && frames >= 600) break;  // a bare headless run is a smoke run
   }
-  engine.SetScene(nullptr);
 
   std::printf("%s\n", fmt::format("frames {} | simulated {:.2f} s | mean frame {:.3f} ms | worst frame {:.3f} ms",
                                   frames, Time::time, frames ? totalMs / frames : 0.0, worstMs)
                           .c_str());
-  if (wantScreenshot && renderer.lastScreenshot().empty()) return 1;
   return 0;
 }
 
