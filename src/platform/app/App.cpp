@@ -1,22 +1,20 @@
 #include "platform/app/App.h"
 
-#include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
+#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <random>
 #include <thread>
 
-#include "core/CoreTypes.h"
-#include "core/GameStateManager.h"
+#include "platform/app/RegisterAllTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
-#include "services/ObjectPooler.h"
-#include "services/ServiceTypes.h"
+#include "platform/scene/GameData.h"
 
 namespace engine {
 
@@ -42,16 +40,13 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o) {
 
 namespace {
 
-void RegisterAllTypes() {
-  game::RegisterCoreTypes();
-  game::RegisterServiceTypes();
-}
-
-// The scene the loop runs until the scene files exist: a game state and a pool.
-void BuildStartScene(Scene& scene) {
-  GameObject* managers = scene.CreateGameObject("Managers");
-  managers->AddComponent<game::GameStateManager>();
-  managers->AddComponent<game::ObjectPooler>();
+// Data set-up: the persistent data folder (--data-dir), every asset, the scene
+// manager, then the first scene. Destroyed before the engine, so the scene's
+// persisters save on the way out.
+std::unique_ptr<GameData> StartData(Engine& engine, const AppOptions& options) {
+  auto data = std::make_unique<GameData>(engine, BRAWLER_ASSET_DIR, options.dataDir);
+  if (!data->LoadFirstScene(options.scene)) engine.SetScene(std::make_unique<Scene>(options.scene));
+  return data;
 }
 
 }  // namespace
@@ -62,7 +57,7 @@ int RunApp(const AppOptions& options) {
   Random::InitState(options.seed ? *options.seed : uint64_t(std::random_device{}()));
 
   Engine engine;
-  BuildStartScene(*engine.SetScene(std::make_unique<Scene>(options.scene)));
+  std::unique_ptr<GameData> data = StartData(engine, options);
 
   const bool headless = true;  // the window arrives with the renderer
   if (!options.headless) Log("No window back end in this build: running headless");

@@ -60,6 +60,15 @@ std::string Demangle(const char* mangled) {
   return name;
 }
 
+void AddField(std::vector<std::unique_ptr<FieldInfo>>& fields, std::unique_ptr<FieldInfo> field) {
+  for (auto& f : fields)
+    if (f->name == field->name) {
+      f = std::move(field);
+      return;
+    }
+  fields.push_back(std::move(field));
+}
+
 void RegisterTypeName(TypeInfo& info, const std::string& name) {
   auto& r = TheRegistry();
   auto it = r.byName.find(name);

@@ -59,6 +59,12 @@ namespace detail {
 std::string Demangle(const char* mangled);
 void RegisterTypeName(TypeInfo& info, const std::string& name);
 void DestroyComponentForReplacement(Component*);
+/// Adds a field descriptor, replacing one of the same name (registration may run more than once).
+void AddField(std::vector<std::unique_ptr<FieldInfo>>& fields, std::unique_ptr<FieldInfo> field);
+/// Builds the descriptor of a reflected member; defined in platform/reflect/Field.h, which
+/// every file that declares fields includes.
+template <class C, class M>
+std::unique_ptr<FieldInfo> MakeField(const std::string& name, M C::*member);
 
 template <class T>
 TypeInfo MakeTypeInfo();
@@ -127,6 +133,14 @@ class TypeBuilder {
     });
     return *this;
   }
+  /// Declares a reflected field; declare them in the class's order (that order is the saved order).
+  template <class C, class M>
+  TypeBuilder& Field(const std::string& name, M C::*member) {
+    static_assert(std::is_base_of_v<C, T>);
+    detail::AddField(info_.fields, detail::MakeField<C, M>(name, member));
+    return *this;
+  }
+
   /// A method taking an object (a scene object, component or asset) of type U.
   template <class U>
   TypeBuilder& Method(const std::string& name, void (T::*fn)(U*)) {

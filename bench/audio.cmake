@@ -1,0 +1,2 @@
+pkg_check_modules(BENCH_OPENAL REQUIRED IMPORTED_TARGET openal)
+brawler_bench(audio SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/audio_bench.cpp DEPS engine_audio PkgConfig::BENCH_OPENAL)

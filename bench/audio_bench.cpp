@@ -1,0 +1,153 @@
+// Bursts of hits: 64 pooled sources stopped, reconfigured and restarted every
+// frame, then one audio update (mixing a 60 Hz frame on the loopback device).
+// Compared with the same calls made straight to OpenAL Soft, and with the null
+// device's bookkeeping alone. Reports heap allocations per frame, which must be
+// zero once every clip has been uploaded.
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "AllocCounter.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kSources = 64;
+constexpr int kRate = 44100;
+constexpr float kFrame = 1.f / 60.f;
+
+std::vector<float> Thump(int variant) {
+  std::vector<float> s(size_t(0.2f * kRate));
+  for (size_t i = 0; i < s.size(); ++i) {
+    const float t = float(i) / kRate;
+    s[i] = 0.8f * std::exp(-t * 20.f) * std::sin(6.2831853f * (90.f + 20.f * float(variant)) * t);
+  }
+  return s;
+}
+
+void Burst(benchmark::State& state, bool loopback) {
+  SetLogToConsole(false);
+  Time::Reset();
+  Engine eng;
+  Scene* scene = eng.SetScene(std::make_unique<Scene>("bench"));
+  auto device = loopback ? AudioDevice::CreateLoopback(kRate) : AudioDevice::CreateNull();
+  if (!device) {
+    state.SkipWithError("no loopback device");
+    return;
+  }
+  device->ClearCaptured(false);
+  std::array<std::unique_ptr<AudioClip>, 4> clips;
+  for (int i = 0; i < 4; ++i) clips[size_t(i)] = AudioClip::Create("thump", Thump(i), kRate);
+  std::vector<AudioSource*> sources;
+  for (int i = 0; i < kSources; ++i) {
+    GameObject* go = scene->CreateGameObject("OneShot");
+    go->transform()->SetPosition(Vector3(float(i % 8), 0, float(i / 8)));
+    auto* source = go->AddComponent<AudioSource>();
+    source->playOnAwake = false;
+    source->spatialBlend = 1.f;
+    sources.push_back(source);
+  }
+  int frame = 0;
+  auto step = [&] {
+    for (int i = 0; i < kSources; ++i) {
+      AudioSource* s = sources[size_t(i)];
+      s->Stop();  // a reused object may still be sounding
+      s->volume = 0.5f;
+      s->pitch = 0.9f + 0.01f * float(i % 20);
+      s->clip = clips[size_t((i + frame) % 4)].get();
+      s->time = 0.01f * float(i % 3);
+      s->Play();
+    }
+    device->Update(kFrame);
+    ++frame;
+  };
+  for (int i = 0; i < 8; ++i) step();  // uploads every clip and grows every pool once
+  bench::AllocScope allocs;
+  for (auto _ : state) step();
+  state.counters["allocs/frame"] = double(allocs.Per(state.iterations()));
+  state.SetItemsProcessed(state.iterations() * kSources);
+}
+
+void BM_Burst64Loopback(benchmark::State& state) { Burst(state, true); }
+BENCHMARK(BM_Burst64Loopback);
+
+void BM_Burst64NullDevice(benchmark::State& state) { Burst(state, false); }
+BENCHMARK(BM_Burst64NullDevice);
+
+// The bare cost of the same work: 64 OpenAL sources restarted by hand and one
+// frame rendered, with no scene objects, settings or bookkeeping.
+void BM_Burst64BareOpenAL(benchmark::State& state) {
+  auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+  auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+  ALCdevice* device = open ? open(nullptr) : nullptr;
+  if (!device || !render) {
+    state.SkipWithError("no loopback device");
+    return;
+  }
+  const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                               ALC_STEREO_SOFT,
+                               ALC_FORMAT_TYPE_SOFT,
+                               ALC_FLOAT_SOFT,
+                               ALC_FREQUENCY,
+                               kRate,
+                               ALC_HRTF_SOFT,
+                               ALC_FALSE,
+                               0};
+  ALCcontext* context = alcCreateContext(device, attributes);
+  alcMakeContextCurrent(context);
+  alDistanceModel(AL_NONE);
+  std::array<ALuint, 4> buffers{};
+  alGenBuffers(4, buffers.data());
+  for (int i = 0; i < 4; ++i) {
+    const auto s = Thump(i);
+    std::vector<ALshort> pcm(s.size());
+    for (size_t k = 0; k < s.size(); ++k) pcm[k] = ALshort(s[k] * 32767.f);
+    alBufferData(buffers[size_t(i)], AL_FORMAT_MONO16, pcm.data(), ALsizei(pcm.size() * 2), kRate);
+  }
+  std::array<ALuint, kSources> voices{};
+  alGenSources(kSources, voices.data());
+  std::vector<float> out(size_t(kRate / 60 + 1) * 2);
+  int frame = 0;
+  bench::AllocScope allocs;
+  for (auto _ : state) {
+    for (int i = 0; i < kSources; ++i) {
+      const ALuint v = voices[size_t(i)];
+      alSourceStop(v);
+      alSourcei(v, AL_BUFFER, ALint(buffers[size_t((i + frame) % 4)]));
+      alSourcef(v, AL_GAIN, 0.5f);
+      alSourcef(v, AL_PITCH, 0.9f + 0.01f * float(i % 20));
+      const ALfloat p[3] = {float(i % 8), 0, -float(i / 8)};
+      alSourcefv(v, AL_POSITION, p);
+      alSourcef(v, AL_SEC_OFFSET, 0.01f * float(i % 3));
+      alSourcePlay(v);
+    }
+    render(device, out.data(), ALCsizei(kRate / 60));
+    ++frame;
+  }
+  state.counters["allocs/frame"] = double(allocs.Per(state.iterations()));
+  state.SetItemsProcessed(state.iterations() * kSources);
+  alDeleteSources(kSources, voices.data());
+  alDeleteBuffers(4, buffers.data());
+  alcMakeContextCurrent(nullptr);
+  alcDestroyContext(context);
+  alcCloseDevice(device);
+}
+BENCHMARK(BM_Burst64BareOpenAL);
+
+}  // namespace
+BENCHMARK_MAIN();

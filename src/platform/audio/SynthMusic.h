@@ -1,0 +1,70 @@
+// SynthMusic: a music track asset written as note patterns over a few
+// synthesised instruments, rendered to one looping clip when loaded.
+//
+// Each track plays one instrument through a sequence of named patterns. A
+// pattern is a string of steps separated by spaces ("|" marks bars and is
+// ignored):
+//   "A2", "C#4", "Eb3"    a note; "A2+C3+E3" a chord
+//   "x", "X"              a hit at the instrument's root pitch (soft, accented)
+//   "-"                   hold the previous note one step longer
+//   "."                   rest
+//   ":0.6" after a note   its velocity (0..1)
+// A track shorter than the song repeats its sequence. The clip plays from the
+// start, then loops from `loopStartBar` to the end; notes that ring past the
+// end are folded over the loop start so the loop is seamless.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <vector>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/Synth.h"
+#include "platform/audio/SynthJson.h"
+
+namespace engine {
+
+class SynthMusic : public AudioClip {
+ public:
+  struct Instrument {
+    synth::Patch patch;
+    /// The pitch (Hz) at which the patch's layers sound as written.
+    float root = 440.f;
+    /// Hold notes for their written length (pads, bass); else each hit plays its own length (drums).
+    bool gate = true;
+  };
+  struct Track {
+    std::string instrument;
+    float gain = 1.f;
+    std::map<std::string, std::string> patterns;
+    std::vector<std::string> sequence;
+  };
+
+  std::string description;
+  float tempo = 120.f;  ///< beats per minute
+  int stepsPerBeat = 4;
+  int beatsPerBar = 4;
+  /// Song length in bars; 0 means the longest track.
+  int bars = 0;
+  int loopStartBar = 0;
+  std::map<std::string, Instrument> instruments;
+  std::vector<Track> tracks;
+  synth::Echo echo;
+  float gain = 1.f;
+  float normalize = 0.85f;
+
+  static std::unique_ptr<SynthMusic> FromJson(const nlohmann::json& json, const std::string& id,
+                                              synth::Problems& problems);
+  /// Renders the song into the clip's samples and sets its loop points. Problems
+  /// found while reading patterns (unknown instruments, bad notes) are appended.
+  void Synthesise(synth::Problems& problems);
+  void OnLoaded() override {
+    synth::Problems ignored;
+    Synthesise(ignored);
+  }
+  float secondsPerStep() const { return 60.f / std::max(tempo, 1.f) / float(std::max(stepsPerBeat, 1)); }
+};
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+#include "platform/audio/SynthSound.h"
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+std::unique_ptr<SynthSound> SynthSound::FromJson(const nlohmann::json& json, const std::string& id,
+                                                 synth::Problems& problems) {
+  auto sound = CreateAsset<SynthSound>(id);
+  synth::PatchFromJson(json, sound->patch, problems, "", {"type", "description"});
+  if (auto it = json.find("description"); it != json.end() && it->is_string()) sound->description = *it;
+  sound->OnLoaded();
+  return sound;
+}
+
+void SynthSound::Synthesise() {
+  SetSamples(synth::Render(patch, frequency), frequency);
+  // A patch made to loop says so with explicit loop points over the whole clip.
+  loopStart = 0;
+  loopEnd = patch.loop && patch.duration > 0 ? sampleCount() : 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,86 @@
+#include "platform/storage/Files.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+namespace engine {
+
+namespace {
+std::string ErrnoText() { return std::strerror(errno); }
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes.remove_prefix(size_t(n));
+  }
+  return true;
+}
+}  // namespace
+
+bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, std::string* error) {
+  static std::atomic<unsigned> counter{0};
+  std::filesystem::path tmp = path;
+  tmp += ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    if (error) *error = "cannot create " + tmp.string() + ": " + ErrnoText();
+    return false;
+  }
+  bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+  if (!ok && error) *error = "cannot write " + tmp.string() + ": " + ErrnoText();
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    if (error) *error = "cannot write " + tmp.string() + ": " + ErrnoText();
+  }
+  if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) {
+    ok = false;
+    if (error) *error = "cannot replace " + path.string() + ": " + ErrnoText();
+  }
+  if (!ok) {
+    ::unlink(tmp.c_str());
+    return false;
+  }
+  // Make the rename itself durable.
+  std::filesystem::path dir = path.parent_path().empty() ? "." : path.parent_path();
+  if (int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+  return true;
+}
+
+ReadStatus ReadFileLimited(const std::filesystem::path& path, size_t maxBytes, std::string& out, std::string* error) {
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return ReadStatus::Missing;
+  auto size = std::filesystem::file_size(path, ec);
+  if (ec) {
+    if (error) *error = ec.message();
+    return ReadStatus::Failed;
+  }
+  if (size > maxBytes) {
+    if (error)
+      *error = "the file has " + std::to_string(size) + " bytes, more than the limit of " + std::to_string(maxBytes);
+    return ReadStatus::TooLarge;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    if (error) *error = "cannot open it";
+    return ReadStatus::Failed;
+  }
+  out.assign(size_t(size), '\0');
+  in.read(out.data(), std::streamsize(size));
+  if (size_t(in.gcount()) != size) {
+    if (error) *error = "cannot read it";
+    return ReadStatus::Failed;
+  }
+  return ReadStatus::Ok;
+}
+
+}  // namespace engine

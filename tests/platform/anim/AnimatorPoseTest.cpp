@@ -1,0 +1,127 @@
+// Pose sampling onto bones: keyframes by path, the 1D locomotion blend,
+// cross-fades, and an upper layer with weight and bone mask.
+#include <gtest/gtest.h>
+
+#include "AnimTestSupport.h"
+
+namespace anim_test {
+namespace {
+
+using engine::Transform;
+using engine::Vector3;
+
+class AnimatorPose : public AnimTest {
+ protected:
+  /// A held pose: `path` turned `degrees` about Y for the whole clip.
+  engine::AnimationClip* Hold(const std::string& name, const std::string& path, float degrees, float length = 1) {
+    auto* clip = MakeClip(name, length, true, path, 0);
+    clip->Curve(path).rotation = {{0, engine::math::Euler(0, degrees, 0)}};
+    return clip;
+  }
+  Transform* Bone(engine::Animator* a, const std::string& path) { return a->transform()->Find(path); }
+};
+
+TEST_F(AnimatorPose, KeyframesInterpolateRotationAndPosition) {
+  auto* clip = MakeClip("swing", 1.f, false, "Hips/Spine", 90);
+  clip->Curve("Hips").position = {{0, Vector3(0, 1, 0)}, {1, Vector3(0, 2, 0)}};
+  auto* ctrl = MakeController();
+  ctrl->AddState(0, "Swing", clip);
+  auto* a = MakeFighter(ctrl);
+  a->AdvanceTime(0.5f);
+  EXPECT_NEAR(YawOf(Bone(a, "Hips/Spine")), 45, 0.5);
+  EXPECT_NEAR(Bone(a, "Hips")->localPosition().y, 1.5f, 1e-4);
+  EXPECT_EQ(Bone(a, "Hips/Leg")->localRotation(), engine::math::identity) << "bones without curves are left alone";
+  a->AdvanceTime(5.f);
+  EXPECT_NEAR(YawOf(Bone(a, "Hips/Spine")), 90, 0.5) << "a finished clip holds its last key";
+}
+
+TEST_F(AnimatorPose, LocomotionBlendFollowsItsFloat) {
+  auto* ctrl = MakeController();
+  ctrl->AddParameter("MovementAmount", engine::AnimatorParameterType::Float);
+  ctrl->AddBlendState(0, "SimpleLocomotion", "MovementAmount",
+                      {{Hold("run", "Hips/Spine", 80), 1.f}, {Hold("idle", "Hips/Spine", 0), 0.f}});
+  auto* a = MakeFighter(ctrl);
+  const std::pair<float, float> cases[] = {{0.f, 0.f}, {0.5f, 40.f}, {1.f, 80.f}, {3.f, 80.f}, {-1.f, 0.f}};
+  for (auto [amount, yaw] : cases) {
+    a->SetFloat("MovementAmount", amount);
+    Frames(1);
+    EXPECT_NEAR(YawOf(Bone(a, "Hips/Spine")), yaw, 0.5) << "MovementAmount " << amount;
+  }
+}
+
+TEST_F(AnimatorPose, CrossFadeBlendsOverItsDuration) {
+  auto* ctrl = MakeController();
+  ctrl->AddState(0, "A", Hold("a", "Hips/Spine", 0));
+  ctrl->AddState(0, "B", Hold("b", "Hips/Spine", 60));
+  auto* a = MakeFighter(ctrl);
+  a->AdvanceTime(0.f);
+  a->CrossFade("B", 0.2f);
+  a->AdvanceTime(0.1f);
+  EXPECT_TRUE(a->IsInTransition());
+  EXPECT_NEAR(YawOf(Bone(a, "Hips/Spine")), 30, 0.5);
+  a->AdvanceTime(0.1f);
+  EXPECT_TRUE(a->IsInState("B"));
+  EXPECT_NEAR(YawOf(Bone(a, "Hips/Spine")), 60, 0.5);
+}
+
+TEST_F(AnimatorPose, UpperLayerDrivesOnlyItsMaskedBonesByItsWeight) {
+  auto* ctrl = MakeController();
+  auto* base = MakeClip("base", 1, true, "Hips/Spine", 0);
+  base->Curve("Hips/Spine").rotation = {{0, engine::math::Euler(0, 10, 0)}};
+  base->Curve("Hips/Leg").rotation = {{0, engine::math::Euler(0, 20, 0)}};
+  ctrl->AddState(0, "SimpleLocomotion", base);
+  auto* grab = MakeClip("grab", 1, true, "Hips/Spine", 0);
+  grab->Curve("Hips/Spine").rotation = {{0, engine::math::Euler(0, 70, 0)}};
+  grab->Curve("Hips/Spine/Head").rotation = {{0, engine::math::Euler(0, 30, 0)}};
+  grab->Curve("Hips/Leg").rotation = {{0, engine::math::Euler(0, -60, 0)}};
+  auto& upper = ctrl->AddLayer("UpperBody");
+  upper.mask = {"Hips/Spine"};
+  ctrl->AddState(1, "Empty");
+  ctrl->AddState(1, "Grab_Attack", grab);
+  auto* a = MakeFighter(ctrl);
+
+  Frames(1);
+  EXPECT_NEAR(YawOf(Bone(a, "Hips/Spine")), 10, 0.5) << "an empty state on the upper layer changes nothing";
+
+  a->Play("Grab_Attack", 1);
+  Frames(1);
+  EXPECT_TRUE(a->IsInState("Grab_Attack", 1));
+  EXPECT_TRUE(a->IsInState("SimpleLocomotion", 0));
+  EXPECT_NEAR(YawOf(Bone(a, "Hips/Spine")), 70, 0.5);
+  EXPECT_NEAR(YawOf(Bone(a, "Hips/Spine/Head")), 30, 0.5) << "the mask covers the descendants of its paths";
+  EXPECT_NEAR(YawOf(Bone(a, "Hips/Leg")), 20, 0.5) << "bones outside the mask keep the base layer";
+
+  a->SetLayerWeight(1, 0.5f);
+  Frames(1);
+  EXPECT_NEAR(YawOf(Bone(a, "Hips/Spine")), 40, 0.5);
+}
+
+TEST_F(AnimatorPose, MissingBoneWarnsOnceAndTheRestStillPlays) {
+  auto* clip = MakeClip("tail", 1, false, "Hips/Tail", 90);
+  clip->Curve("Hips/Spine").rotation = {{0, engine::math::Euler(0, 25, 0)}};
+  auto* ctrl = MakeController();
+  ctrl->AddState(0, "Wag", clip);
+  testing_support::LogCapture log;
+  auto* a = MakeFighter(ctrl);
+  Frames(3);
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_NE(log.lines()[0].find("\"Hips/Tail\""), std::string::npos);
+  EXPECT_NEAR(YawOf(Bone(a, "Hips/Spine")), 25, 0.5);
+}
+
+TEST_F(AnimatorPose, DisabledAnimatorNeitherMovesBonesNorFiresEvents) {
+  auto* clip = MakeClip("swing", 1.f, true);
+  clip->AddEvent(0.5f, "Ping");
+  auto* ctrl = MakeController();
+  ctrl->AddState(0, "Swing", clip);
+  auto* a = MakeFighter(ctrl);
+  Frames(1);
+  a->SetEnabled(false);
+  engine::Quaternion before = Bone(a, "Hips/Spine")->localRotation();
+  Tick(1.f);
+  EXPECT_EQ(Bone(a, "Hips/Spine")->localRotation(), before);
+  EXPECT_EQ(JournalCount("Ping"), 0u);
+}
+
+}  // namespace
+}  // namespace anim_test

@@ -1,0 +1,1 @@
+brawler_test(engine_anim platform/anim DEPS engine_anim)

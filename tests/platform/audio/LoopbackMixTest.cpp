@@ -1,0 +1,233 @@
+// What the loopback device actually mixes: the sources must be heard as set.
+#include <gtest/gtest.h>
+
+#include "AudioTestSupport.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "support/EngineFixture.h"
+
+using namespace engine;
+using namespace audio_test;
+
+namespace {
+
+class LoopbackMix : public testing_support::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    device = AudioDevice::CreateLoopback(kRate);
+    ASSERT_NE(device, nullptr);
+    ASSERT_EQ(device->backend(), AudioDevice::Backend::Loopback);
+  }
+  void TearDown() override {
+    EngineTest::TearDown();
+    device.reset();
+  }
+  AudioSource* MakeSource(AudioClip* clip, const Vector3& at = Vector3(0)) {
+    GameObject* go = scene->CreateGameObject("Speaker");
+    go->transform()->SetPosition(at);
+    auto* source = go->AddComponent<AudioSource>();
+    source->playOnAwake = false;
+    source->clip = clip;
+    return source;
+  }
+  std::vector<float> Heard() {
+    auto mono = Mono(device->captured());
+    device->ClearCaptured();
+    return mono;
+  }
+
+  static constexpr int kRate = 44100;
+  std::unique_ptr<AudioDevice> device;
+};
+
+TEST_F(LoopbackMix, VolumeOneIsAudibleAndVolumeZeroIsSilent) {
+  auto clip = Tones({{440, 1.f}});
+  struct Case {
+    float volume;
+    bool mute;
+    bool audible;
+  } cases[] = {{1.f, false, true}, {0.f, false, false}, {1.f, true, false}};
+  for (const Case& c : cases) {
+    AudioSource* source = MakeSource(clip.get());
+    source->volume = c.volume;
+    source->mute = c.mute;
+    source->Play();
+    Tick(0.5f);
+    EXPECT_TRUE(source->isPlaying());
+    const float rms = Rms(Heard());
+    if (c.audible)
+      EXPECT_GT(rms, 0.2f) << "volume " << c.volume;
+    else
+      EXPECT_LT(rms, 1e-4f) << "volume " << c.volume << " mute " << c.mute;
+    source->Stop();
+    Tick(0.1f);
+    Heard();
+  }
+}
+
+TEST_F(LoopbackMix, PitchTwoHalvesTheDurationAndDoublesTheFrequency) {
+  auto clip = Tones({{300, 1.f}});
+  for (float pitch : {1.f, 2.f}) {
+    AudioSource* source = MakeSource(clip.get());
+    source->pitch = pitch;
+    source->Play();
+    Tick(1.5f);
+    EXPECT_FALSE(source->isPlaying()) << "pitch " << pitch;
+    auto heard = Heard();
+    EXPECT_NEAR(AudibleSeconds(heard, kRate), 1.f / pitch, 0.05f) << "pitch " << pitch;
+    EXPECT_NEAR(Frequency(heard, 0, kRate / 4, kRate), 300.f * pitch, 15.f) << "pitch " << pitch;
+  }
+}
+
+TEST_F(LoopbackMix, StartPositionSkipsTheFirstHalfSecond) {
+  auto clip = Tones({{300, 0.5f}, {1200, 0.5f}});
+  AudioSource* source = MakeSource(clip.get());
+  source->time = 0.5f;
+  source->Play();
+  Tick(1.f);
+  auto heard = Heard();
+  EXPECT_NEAR(Frequency(heard, 0, kRate / 5, kRate), 1200.f, 30.f);
+  EXPECT_NEAR(AudibleSeconds(heard, kRate), 0.5f, 0.05f);
+}
+
+TEST_F(LoopbackMix, LoopingSourceKeepsSoundingUntilStopped) {
+  auto clip = Tones({{500, 0.25f}});
+  AudioSource* source = MakeSource(clip.get());
+  source->loop = true;
+  source->Play();
+  Tick(2.f);
+  EXPECT_TRUE(source->isPlaying());
+  auto heard = Heard();
+  ASSERT_GE(heard.size(), size_t(kRate * 19 / 10));
+  for (size_t from = 0; from + kRate / 10 <= heard.size(); from += kRate / 10)
+    EXPECT_GT(Rms(heard, from, from + kRate / 10), 0.2f) << "silent at " << float(from) / kRate << " s";
+  source->Stop();
+  Tick(0.2f);
+  EXPECT_LT(Rms(Heard()), 1e-4f);
+}
+
+TEST_F(LoopbackMix, LoopPointsRepeatOnlyTheBodyAfterTheIntro) {
+  auto clip = Tones({{300, 0.3f}, {1200, 0.3f}});
+  clip->loopStart = int64_t(0.3f * kRate);
+  AudioSource* source = MakeSource(clip.get());
+  source->loop = true;
+  source->Play();
+  Tick(1.5f);
+  auto heard = Heard();
+  EXPECT_NEAR(Frequency(heard, 0, size_t(0.25f * kRate), kRate), 300.f, 20.f);
+  EXPECT_NEAR(Frequency(heard, size_t(0.35f * kRate), heard.size(), kRate), 1200.f, 30.f);
+  EXPECT_GE(source->time, clip->loopStartTime() - 0.05f);
+}
+
+TEST_F(LoopbackMix, StoppedSourceRestartedWithAnotherClipPlaysTheNewOne) {
+  auto low = Tones({{300, 1.f}});
+  auto high = Tones({{1200, 1.f}});
+  AudioSource* source = MakeSource(low.get());
+  source->Play();
+  Tick(0.2f);
+  EXPECT_NEAR(Frequency(Heard(), 0, kRate / 10, kRate), 300.f, 20.f);
+  source->Stop();
+  source->clip = high.get();
+  source->Play();
+  Tick(0.3f);
+  auto heard = Heard();
+  EXPECT_NEAR(Frequency(heard, kRate / 50, kRate / 4, kRate), 1200.f, 30.f);
+}
+
+TEST_F(LoopbackMix, SettingsChangedWhilePlayingReachTheMix) {
+  auto clip = Tones({{400, 2.f}});
+  AudioSource* source = MakeSource(clip.get());
+  source->Play();
+  Tick(0.2f);
+  const float full = Rms(Heard());
+  source->volume = 0.25f;
+  source->pitch = 2.f;
+  Tick(0.1f);  // one frame mixed with the old settings, at most
+  Heard();
+  Tick(0.2f);
+  auto heard = Heard();
+  EXPECT_NEAR(Rms(heard) / full, 0.25f, 0.03f);
+  EXPECT_NEAR(Frequency(heard, 0, heard.size(), kRate), 800.f, 30.f);
+}
+
+// What the game's sound manager does to a pooled one-shot: stop, set every
+// setting, play, all in one frame, and again the next frame with other settings.
+TEST_F(LoopbackMix, PooledSourceReconfiguredAndRestartedEachFramePlaysTheLatest) {
+  auto low = Tones({{300, 1.f}});
+  auto high = Tones({{300, 0.5f}, {1200, 0.5f}});
+  AudioSource* source = MakeSource(low.get());
+  source->volume = 1.f;
+  source->Play();
+  Tick(0.2f);
+  const float full = Rms(Heard());
+  source->Stop();
+  source->volume = 0.5f;
+  source->pitch = 1.f;
+  source->clip = high.get();
+  source->time = 0.5f;
+  source->Play();
+  Frames(1);
+  Heard();
+  Tick(0.2f);
+  auto heard = Heard();
+  EXPECT_NEAR(Frequency(heard, 0, heard.size(), kRate), 1200.f, 30.f);
+  EXPECT_NEAR(Rms(heard) / full, 0.5f, 0.05f);
+}
+
+TEST_F(LoopbackMix, SeekingPastTheEndFinishesAOneShotAndWrapsALoop) {
+  auto clip = Tones({{300, 0.5f}, {1200, 0.5f}});
+  AudioSource* once = MakeSource(clip.get());
+  once->Play();
+  Tick(0.1f);
+  once->time = 3.f;
+  Tick(0.1f);
+  EXPECT_FALSE(once->isPlaying());
+  Tick(0.2f);
+  Heard();
+  Tick(0.2f);
+  EXPECT_LT(Rms(Heard()), 1e-4f);
+
+  AudioSource* looping = MakeSource(clip.get());
+  looping->loop = true;
+  looping->Play();
+  Tick(0.1f);
+  looping->time = 2.75f;  // 0.75 s into the clip
+  Frames(1);
+  Heard();
+  EXPECT_TRUE(looping->isPlaying());
+  EXPECT_NEAR(looping->time, 0.77f, 0.03f);
+  Tick(0.15f);
+  auto heard = Heard();
+  EXPECT_NEAR(Frequency(heard, 0, heard.size(), kRate), 1200.f, 30.f);
+}
+
+TEST_F(LoopbackMix, PositionalSourcesFadeWithDistanceFromTheListener) {
+  GameObject* ears = scene->CreateGameObject("Ears");
+  ears->AddComponent<AudioListener>();
+  auto clip = Tones({{440, 1.f}});
+  auto loudnessAt = [&](float distance, AudioRolloffMode mode) {
+    AudioSource* source = MakeSource(clip.get(), Vector3(0, 0, distance));
+    source->spatialBlend = 1.f;
+    source->rolloffMode = mode;
+    source->minDistance = 1.f;
+    source->maxDistance = 20.f;
+    source->Play();
+    Tick(0.2f);
+    float rms = Rms(Heard());
+    source->Stop();
+    Tick(0.05f);
+    Heard();
+    return rms;
+  };
+  const float near = loudnessAt(1.f, AudioRolloffMode::Logarithmic);
+  const float far = loudnessAt(10.f, AudioRolloffMode::Logarithmic);
+  EXPECT_GT(near, 0.1f);
+  EXPECT_NEAR(far / near, 0.1f, 0.03f);
+  EXPECT_LT(loudnessAt(25.f, AudioRolloffMode::Linear), 1e-4f);
+}
+
+}  // namespace

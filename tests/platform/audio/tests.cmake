@@ -1,0 +1,1 @@
+brawler_test(engine_audio platform/audio DEPS engine_audio)

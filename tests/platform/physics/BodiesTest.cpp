@@ -1,0 +1,210 @@
+// Bodies: force modes, explosion force, torque, freezes, switching kinematic on
+// a moving body, pose write-back, collision detection switches and copies.
+#include <gtest/gtest.h>
+
+#include "PhysicsFixture.h"
+#include "platform/core/Prefab.h"
+#include "platform/core/Time.h"
+
+using namespace engine;
+using physics_test::PhysicsTest;
+using physics_test::Recorder;
+
+namespace {
+
+struct Ball {
+  GameObject* go;
+  Rigidbody* rb;
+};
+
+Ball MakeBall(const Vector3& pos, float mass = 1.f, bool gravity = false) {
+  GameObject* go = GameObject::Create("Ball");
+  go->transform()->SetPosition(pos);
+  auto* rb = go->AddComponent<Rigidbody>();
+  rb->SetMass(mass);
+  rb->SetUseGravity(gravity);
+  go->AddComponent<SphereCollider>();
+  return {go, rb};
+}
+
+void ExpectVec(const Vector3& got, const Vector3& want, float tol = 1e-3f) {
+  EXPECT_NEAR(got.x, want.x, tol);
+  EXPECT_NEAR(got.y, want.y, tol);
+  EXPECT_NEAR(got.z, want.z, tol);
+}
+
+}  // namespace
+
+TEST_F(PhysicsTest, ForceModesChangeVelocityByTheirOwnRules) {
+  const float dt = Time::fixedDeltaTime;
+  struct Case {
+    ForceMode mode;
+    float mass;
+    float expectedDv;  // for a push of 10 along +x over one step
+  } cases[] = {
+      {ForceMode::Impulse, 2.f, 10.f / 2.f},
+      {ForceMode::VelocityChange, 2.f, 10.f},
+      {ForceMode::Force, 2.f, 10.f / 2.f * dt},
+      {ForceMode::Acceleration, 2.f, 10.f * dt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.mode));
+    Ball b = MakeBall(Vector3(0, 0, 0), c.mass);
+    b.rb->AddForce(Vector3(10, 0, 0), c.mode);
+    Steps(1);
+    EXPECT_NEAR(b.rb->velocity().x, c.expectedDv, 1e-3f);
+    // Force and acceleration act for one step only.
+    Steps(1);
+    EXPECT_NEAR(b.rb->velocity().x, c.expectedDv, 1e-3f);
+    EXPECT_GT(b.go->transform()->position().x, 0.f);
+    DestroyImmediate(b.go);
+  }
+}
+
+TEST_F(PhysicsTest, ExplosionForcePushesAwayAndFadesWithDistance) {
+  Ball nearBall = MakeBall(Vector3(1, 0, 0));
+  Ball farBall = MakeBall(Vector3(0, 0, 3));
+  Ball outside = MakeBall(Vector3(-6, 0, 0));
+  for (Ball* b : {&nearBall, &farBall, &outside})
+    b->rb->AddExplosionForce(10.f, Vector3(0, 0, 0), 5.f, 0.f, ForceMode::Impulse);
+  EXPECT_NEAR(nearBall.rb->velocity().x, 10.f * (1.f - 1.f / 5.f), 1e-3f);
+  EXPECT_NEAR(farBall.rb->velocity().z, 10.f * (1.f - 3.f / 5.f), 1e-3f);
+  ExpectVec(outside.rb->velocity(), Vector3(0.f));
+
+  // The upwards modifier lifts what it pushes.
+  Ball lifted = MakeBall(Vector3(2, 0, 0));
+  lifted.rb->AddExplosionForce(10.f, Vector3(0, 0, 0), 0.f, 2.f, ForceMode::Impulse);
+  EXPECT_GT(lifted.rb->velocity().y, 1.f);
+  EXPECT_GT(lifted.rb->velocity().x, 1.f);
+}
+
+TEST_F(PhysicsTest, TorqueSpinsAndRotationFreezesHold) {
+  Ball b = MakeBall(Vector3(0, 0, 0));
+  b.rb->AddTorque(Vector3(0, 1, 0), ForceMode::VelocityChange);
+  Steps(5);
+  EXPECT_NEAR(b.rb->angularVelocity().y, 1.f, 0.05f);
+  EXPECT_GT(std::abs(math::Angle(b.go->transform()->rotation(), Quaternion(1, 0, 0, 0))), 1.f);
+
+  // A capsule with frozen rotation stays upright when struck off its centre.
+  GameObject* fighter = GameObject::Create("Fighter");
+  auto* rb = fighter->AddComponent<Rigidbody>();
+  rb->SetUseGravity(false);
+  rb->SetConstraints(RigidbodyConstraints::FreezeRotation);
+  fighter->AddComponent<CapsuleCollider>();
+  rb->AddForceAtPosition(Vector3(5, 0, 0), Vector3(0, 1, 0), ForceMode::Impulse);
+  Steps(10);
+  EXPECT_GT(rb->velocity().x, 1.f);
+  ExpectVec(rb->angularVelocity(), Vector3(0.f));
+  EXPECT_NEAR(math::Angle(fighter->transform()->rotation(), Quaternion(1, 0, 0, 0)), 0.f, 0.01f);
+
+  // A frozen position axis keeps a falling body at its height.
+  Ball pinned = MakeBall(Vector3(5, 3, 0), 1.f, true);
+  pinned.rb->SetConstraints(RigidbodyConstraints::FreezePositionY);
+  Tick(0.5f);
+  EXPECT_NEAR(pinned.go->transform()->position().y, 3.f, 1e-4f);
+}
+
+TEST_F(PhysicsTest, SwitchingKinematicOnAMovingBody) {
+  GameObject* floor = Make("Floor", Vector3(0, -0.5f, 0));
+  floor->AddComponent<BoxCollider>()->size = Vector3(40, 1, 40);
+  Ball b = MakeBall(Vector3(0, 2, 0), 1.f, true);
+  b.rb->SetVelocity(Vector3(5, 0, 0));
+  Steps(10);
+  float xMoving = b.go->transform()->position().x;
+  EXPECT_GT(xMoving, 0.5f);
+
+  // Kinematic: motion drops, gravity and forces stop acting, the transform leads.
+  b.rb->SetVelocity(Vector3(0.f));
+  b.rb->SetKinematic(true);
+  ExpectVec(b.rb->velocity(), Vector3(0.f));
+  b.rb->AddForce(Vector3(100, 0, 0), ForceMode::Impulse);
+  Vector3 held = b.go->transform()->position();
+  Steps(20);
+  ExpectVec(b.go->transform()->position(), held);
+  b.go->transform()->SetPosition(Vector3(-3, 3, 0));
+  Steps(2);
+  ExpectVec(b.rb->position(), Vector3(-3, 3, 0));
+
+  // Back to dynamic: starts where the transform is, at rest, and falls.
+  b.rb->SetKinematic(false);
+  ExpectVec(b.rb->velocity(), Vector3(0.f));
+  Steps(1);
+  EXPECT_LT(b.go->transform()->position().y, 3.f);
+  EXPECT_NEAR(b.go->transform()->position().x, -3.f, 1e-3f);
+  Tick(2.f);
+  EXPECT_NEAR(b.go->transform()->position().y, 0.5f, 0.05f);  // landed on the floor
+
+  // Off and straight back within one frame clears whatever motion it had.
+  b.rb->SetVelocity(Vector3(0, 0, 8));
+  b.rb->SetKinematic(true);
+  b.rb->SetKinematic(false);
+  ExpectVec(b.rb->velocity(), Vector3(0.f));
+}
+
+TEST_F(PhysicsTest, KinematicBodyPushesDynamicOnes) {
+  GameObject* pusher = Make("Pusher", Vector3(-2, 0, 0));
+  pusher->AddComponent<Rigidbody>()->SetKinematic(true);
+  pusher->AddComponent<BoxCollider>();
+  Ball b = MakeBall(Vector3(0, 0, 0));
+  auto* rec = b.go->AddComponent<Recorder>();
+  for (int i = 0; i < 60; ++i) {
+    pusher->transform()->Translate(Vector3(0.05f, 0, 0));
+    engine.Tick(1.f / 60.f);
+  }
+  EXPECT_GT(b.go->transform()->position().x, pusher->transform()->position().x + 0.9f);
+  EXPECT_EQ(rec->collisionEnters, 1);
+}
+
+TEST_F(PhysicsTest, DynamicPoseWritesBackAndTransformMovesTeleport) {
+  Ball b = MakeBall(Vector3(0, 10, 0), 1.f, true);
+  Tick(0.5f);
+  float y = b.go->transform()->position().y;
+  EXPECT_LT(y, 9.f);
+  EXPECT_NEAR(b.rb->position().y, y, 1e-5f);
+  b.go->transform()->SetPosition(Vector3(4, 20, 0));
+  Steps(1);
+  EXPECT_NEAR(b.go->transform()->position().x, 4.f, 1e-4f);
+  EXPECT_GT(b.go->transform()->position().y, 19.f);
+}
+
+TEST_F(PhysicsTest, DetectCollisionsAndContinuousDetection) {
+  // With detection off a body falls through the floor.
+  GameObject* floor = Make("Floor", Vector3(0, -0.5f, 0));
+  floor->AddComponent<BoxCollider>()->size = Vector3(40, 1, 40);
+  Ball ghost = MakeBall(Vector3(0, 1, 0), 1.f, true);
+  ghost.rb->SetDetectCollisions(false);
+  Tick(1.f);
+  EXPECT_LT(ghost.go->transform()->position().y, -1.f);
+
+  // A fast projectile crosses a thin wall in one step unless it sweeps its path.
+  GameObject* wall = Make("Wall", Vector3(5, 5, 0));
+  wall->AddComponent<BoxCollider>()->size = Vector3(0.1f, 4, 4);
+  for (CollisionDetectionMode mode : {CollisionDetectionMode::Discrete, CollisionDetectionMode::ContinuousDynamic}) {
+    SCOPED_TRACE(int(mode));
+    Ball shot = MakeBall(Vector3(3.5f, 5, 0));
+    shot.go->GetComponent<SphereCollider>()->radius = 0.1f;
+    shot.rb->SetCollisionDetectionMode(mode);
+    shot.rb->SetVelocity(Vector3(150, 0, 0));
+    Steps(3);
+    if (mode == CollisionDetectionMode::Discrete)
+      EXPECT_GT(shot.go->transform()->position().x, 6.f);
+    else
+      EXPECT_LT(shot.go->transform()->position().x, 5.f);
+    DestroyImmediate(shot.go);
+  }
+}
+
+TEST_F(PhysicsTest, CopiesGetTheirOwnBodies) {
+  RegisterPhysicsTypes();
+  Ball original = MakeBall(Vector3(0, 0, 0));
+  original.rb->SetVelocity(Vector3(0, 0, 2));
+  GameObject* copy = Instantiate(*original.go, Vector3(5, 0, 0), Quaternion(1, 0, 0, 0));
+  auto* rb = copy->GetComponent<Rigidbody>();
+  ASSERT_NE(rb, nullptr);
+  ASSERT_NE(rb, original.rb);
+  EXPECT_EQ(copy->GetComponent<SphereCollider>()->attachedRigidbody(), rb);
+  Steps(5);
+  EXPECT_NEAR(copy->transform()->position().x, 5.f, 1e-4f);
+  EXPECT_GT(copy->transform()->position().z, 0.1f);
+  EXPECT_GT(original.go->transform()->position().z, 0.1f);
+}

@@ -1,0 +1,1 @@
+brawler_test(engine_physics platform/physics DEPS engine_physics)

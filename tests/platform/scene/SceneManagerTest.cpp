@@ -1,0 +1,157 @@
+// Scenes by build index: building from JSON, the wake order, asynchronous swaps,
+// failed loads, and the saved options surviving from one run to the next.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/CoreTypes.h"
+#include "core/GameEventListener.h"
+#include "core/GameStateManager.h"
+#include "core/VariableAssets.h"
+#include "platform/core/Time.h"
+#include "platform/reflect/AssetDatabase.h"
+#include "platform/reflect/TestTypes.h"
+#include "platform/scene/GameData.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/storage/DataFolder.h"
+#include "services/ServiceTypes.h"
+#include "support/EngineFixture.h"
+
+using namespace testtypes;
+using testing_support::LogCapture;
+
+namespace {
+
+const std::filesystem::path kFixtures = BRAWLER_FIXTURE_DIR "/data";
+
+class SceneManagerTest : public testing_support::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    RegisterTestTypes();
+    Recorder::calls.clear();
+    ASSERT_EQ(db.LoadAll(), 0);
+    manager.SetBuildScene(0, "scenes/one");
+    manager.SetBuildScene(1, "scenes/two");
+  }
+  void TearDown() override {
+    engine.SetScene(nullptr);
+    EngineTest::TearDown();
+  }
+  AssetDatabase db{kFixtures / "good"};
+  SceneManager manager{engine, db};
+};
+
+TEST_F(SceneManagerTest, ASceneWakesInFileOrderWithItsReferences) {
+  ASSERT_TRUE(manager.LoadScene(0));
+  EXPECT_EQ(manager.activeBuildIndex(), 0);
+  EXPECT_EQ(engine.scene()->name(), "one");
+  EXPECT_EQ(Recorder::calls,
+            (std::vector<std::string>{"Awake first", "OnEnable first", "Awake second", "OnEnable second"}));
+  Frames(1);
+  EXPECT_EQ(Recorder::calls.back(), "Start second");
+
+  GameObject* first = Scene::Find("First");
+  GameObject* second = Scene::Find("Second");
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(first->transform()->parent(), nullptr);
+  EXPECT_EQ(first->GetComponent<Recorder>()->other.get(), second->GetComponent<Recorder>());
+  Transform* held = second->transform()->Find("Held");
+  ASSERT_NE(held, nullptr);
+  EXPECT_EQ(held->gameObject()->GetComponent<RefHolder>()->self.get(), held->gameObject());
+  EXPECT_EQ(Scene::Find("__scene_holder"), nullptr);
+  EXPECT_EQ(engine.scene()->RootObjects().size(), 2u);
+}
+
+TEST_F(SceneManagerTest, AsyncLoadSwapsAtAFrameBoundary) {
+  ASSERT_TRUE(manager.LoadScene(0));
+  Frames(1);
+  auto* sword = db.Get<KitchenSink>("items/sword");
+  Time::timeScale = 0.f;
+  Recorder::calls.clear();
+
+  auto op = manager.LoadSceneAsync(1);
+  EXPECT_FALSE(op->isDone);
+  EXPECT_NE(Scene::Find("First"), nullptr);  // the old scene runs until the frame ends
+  Frames(1);
+  ASSERT_TRUE(op->isDone);  // the same frame in every run
+  EXPECT_FALSE(op->failed);
+  EXPECT_EQ(manager.activeBuildIndex(), 1);
+  EXPECT_EQ(Scene::Find("First"), nullptr);
+  EXPECT_NE(Scene::Find("Only"), nullptr);
+  EXPECT_EQ(Recorder::calls,
+            (std::vector<std::string>{"OnDisable first", "OnDisable second", "Awake two", "OnEnable two"}));
+  EXPECT_EQ(Time::timeScale, 1.f);
+  EXPECT_EQ(db.Get<KitchenSink>("items/sword"), sword);  // assets outlive scenes
+}
+
+TEST_F(SceneManagerTest, AFailedLoadKeepsTheCurrentScene) {
+  ASSERT_TRUE(manager.LoadScene(0));
+  manager.SetBuildScene(5, "scenes/nowhere");
+  std::filesystem::copy(kFixtures / "broken/scenes/bad.json", dataDir / "bad.json");
+  manager.SetBuildScene(6, std::filesystem::relative(dataDir / "bad", db.root()).generic_string());
+
+  LogCapture log;
+  EXPECT_FALSE(manager.LoadScene(9));
+  auto missing = manager.LoadSceneAsync(5);
+  auto broken = manager.LoadSceneAsync(6);
+  Frames(1);
+  EXPECT_TRUE(missing->isDone && missing->failed);
+  EXPECT_TRUE(broken->isDone && broken->failed);
+  EXPECT_EQ(log.lines().size(), 3u);
+  EXPECT_NE(log.lines()[0].find("No scene has build index 9"), std::string::npos);
+  EXPECT_NE(log.lines()[1].find("nowhere.json: cannot read the scene"), std::string::npos) << log.lines()[1];
+  EXPECT_NE(log.lines()[2].find("bad.json: not valid JSON"), std::string::npos) << log.lines()[2];
+  EXPECT_NE(Scene::Find("First"), nullptr);
+  EXPECT_EQ(manager.activeBuildIndex(), 0);
+}
+
+TEST_F(SceneManagerTest, QuitAsksTheEngineToStop) {
+  SceneManager::Quit();
+  EXPECT_TRUE(engine.quitRequested());
+}
+
+class ShippedScenes : public testing_support::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    game::RegisterCoreTypes();
+    game::RegisterServiceTypes();
+  }
+};
+
+TEST_F(ShippedScenes, OptionsAndFlagsSurviveFromOneRunToTheNext) {
+  {
+    GameData data(engine, BRAWLER_ASSET_DIR, dataDir.string());
+    ASSERT_EQ(data.assetProblems(), 0);
+    ASSERT_TRUE(data.LoadFirstScene("menu"));
+    EXPECT_EQ(data.scenes().activeBuildIndex(), 0);
+    Frames(5);
+    data.assets().Get<game::BooleanSO>("options/gore")->Boolean = false;
+    data.assets().Get<game::FloatVariableRangeSO>("options/brightness")->Value = 0.3f;
+    data.assets().Get<game::BooleanSO>("characters/has_done_tut")->Boolean = true;
+  }
+  for (int i = 0; i < 7; ++i) EXPECT_TRUE(std::filesystem::exists(dataDir / ("Options_" + std::to_string(i) + ".pso")));
+  for (int i = 0; i < 5; ++i)
+    EXPECT_TRUE(std::filesystem::exists(dataDir / ("Progress_" + std::to_string(i) + ".pso")));
+
+  GameData data(engine, BRAWLER_ASSET_DIR, dataDir.string());
+  EXPECT_TRUE(data.assets().Get<game::BooleanSO>("options/gore")->Boolean);  // the authored value, until loaded
+  ASSERT_TRUE(data.LoadFirstScene("menu"));
+  EXPECT_FALSE(data.assets().Get<game::BooleanSO>("options/gore")->Boolean);
+  EXPECT_EQ(data.assets().Get<game::FloatVariableRangeSO>("options/brightness")->Value, 0.3f);
+  EXPECT_TRUE(data.assets().Get<game::BooleanSO>("characters/has_done_tut")->Boolean);
+}
+
+TEST_F(ShippedScenes, TheArenaWiresThePlayerDeathChannelToTheGameState) {
+  GameData data(engine, BRAWLER_ASSET_DIR, dataDir.string());
+  ASSERT_TRUE(data.LoadFirstScene("arena"));
+  Frames(1);
+  ASSERT_TRUE(game::GameStateManager::Instance);
+  EXPECT_TRUE(game::GameStateManager::Instance->playerAlive);
+  data.assets().Get<game::GameEvent>("events/player_death")->Raise();
+  EXPECT_EQ(game::GameStateManager::Instance->gameState, game::GameStateManager::GameState::End);
+  EXPECT_FALSE(game::GameStateManager::Instance->playerAlive);
+}
+
+}  // namespace

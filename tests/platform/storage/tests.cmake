@@ -1,0 +1,1 @@
+brawler_test(engine_storage platform/storage DEPS engine_storage engine_reflect game_services)
