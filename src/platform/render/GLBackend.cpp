@@ -8,6 +8,7 @@
 #include <array>
 #include <fstream>
 #include <glm/gtc/type_ptr.hpp>
+#include <string>
 #include <unordered_map>
 
 #include "platform/core/Log.h"
@@ -27,9 +28,12 @@ Vector3 LinearRgb(const Color& c) {
   return {f(c.r), f(c.g), f(c.b)};
 }
 
+// Set once the context is known: phones and Mesa's ES contexts compile GLSL ES 3.00.
+bool esContext = false;
+
 GLuint Compile(GLenum type, const char* body, std::string* error) {
   GLuint s = glCreateShader(type);
-  const char* sources[] = {gl_shaders::VersionHeader(), body};
+  const char* sources[] = {gl_shaders::VersionHeader(esContext), body};
   glShaderSource(s, 2, sources, nullptr);
   glCompileShader(s);
   GLint ok = 0;
@@ -134,6 +138,8 @@ bool GLBackend::Init(std::string* error) {
     if (error) *error = "no OpenGL 3.3 entry points";
     return false;
   }
+  const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  esContext = version && std::string(version).rfind("OpenGL ES", 0) == 0;
   std::string e;
   if (!lit_.Build(gl_shaders::kLitVertex, gl_shaders::kLitFragment, &e) ||
       !depth_.Build(gl_shaders::kDepthVertex, gl_shaders::kDepthFragment, &e) ||

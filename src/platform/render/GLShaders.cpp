@@ -2,12 +2,9 @@
 
 namespace engine::gl_shaders {
 
-const char* VersionHeader() {
-#if defined(__ANDROID__)
-  return "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2DShadow;\n";
-#else
-  return "#version 330 core\n";
-#endif
+const char* VersionHeader(bool es) {
+  return es ? "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2DShadow;\n"
+            : "#version 330 core\n";
 }
 
 const char* const kLitVertex = R"(

@@ -1,10 +1,11 @@
 // GLSL sources of the OpenGL back end. The bodies are written for both GLSL 3.30
-// core and GLSL ES 3.00; GLVersionHeader() supplies the version line.
+// core and GLSL ES 3.00; VersionHeader() supplies the version line.
 #pragma once
 
 namespace engine::gl_shaders {
 
-const char* VersionHeader();
+/// The version line (and ES precisions) for a desktop 3.3 core or an ES 3.0 context.
+const char* VersionHeader(bool es);
 extern const char* const kLitVertex;
 extern const char* const kLitFragment;
 extern const char* const kDepthVertex;

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -163,6 +164,46 @@ TEST_F(DrawTest, ScreenshotIsSavedAsPng) {
   in.read(header, 8);
   EXPECT_EQ(std::string(header + 1, 3), "PNG");
   EXPECT_FALSE(std::filesystem::exists(path.string() + ".tmp"));
+}
+
+}  // namespace
+
+namespace {
+
+using namespace engine;
+
+// Phones have OpenGL ES 3.0: the same shaders must compile there and draw the same scene.
+TEST(DrawOnGles, ShowcaseDrawsThroughAnEs3Context) {
+  SetLogToConsole(false);
+  Time::Reset();
+  Engine engine;
+  Scene* scene = engine.SetScene(std::make_unique<Scene>("es"));
+  Window::Options o;
+  o.width = 320;
+  o.height = 240;
+  o.gles = true;
+  std::string error;
+  auto window = Window::Open(o, &error);
+  if (!window) GTEST_SKIP() << "no ES context: " << error;
+  window->Attach(engine);
+  {
+    RenderSystem renderer(engine, window.get());
+    ASSERT_TRUE(renderer.drawing()) << "the shaders compile as GLSL ES 3.00";
+    BuildShowcaseScene(*scene, BRAWLER_ASSET_DIR);
+    renderer.RequestCapture();
+    engine.Tick(1.f / 60.f);
+    const Image& image = renderer.lastCapture();
+    ASSERT_FALSE(image.empty());
+    std::set<uint32_t> colours;
+    for (int y = 0; y < image.height; y += 8)
+      for (int x = 0; x < image.width; x += 8) {
+        Color c = image.PixelAt(x, y);
+        colours.insert(uint32_t(c.r * 255) << 16 | uint32_t(c.g * 255) << 8 | uint32_t(c.b * 255));
+      }
+    EXPECT_GT(colours.size(), 100u);
+    scene->Clear();
+  }
+  engine.SetScene(nullptr);
 }
 
 }  // namespace
