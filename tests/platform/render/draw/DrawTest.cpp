@@ -1,4 +1,5 @@
 // Frames really drawn with OpenGL (Mesa under Xvfb): what a player would see.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -13,6 +14,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/ScreenshotKey.h"
 #include "platform/render/Showcase.h"
 #include "platform/render/Window.h"
 #include "support/EngineFixture.h"
@@ -151,6 +153,29 @@ TEST_F(DrawTest, PostExposureBrightensAndCanBeSwitchedOff) {
   EXPECT_GT(brighter, plain + 0.1f);
   grade->active = false;
   EXPECT_NEAR(Luma(PixelAt(Capture(), cam, top)), plain, 0.01f);
+}
+
+TEST_F(DrawTest, F12SavesAScreenshotIntoTheFolder) {
+  AddCamera({0, 3, -6}, {0, 0, 0});
+  const auto folder = dataDir / "screenshots";
+  InstallScreenshotKey(*window, *renderer, folder);
+  auto press = [] {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_F12;
+    SDL_PushEvent(&e);
+  };
+  press();
+  Frames(1);
+  press();  // a second press in the same second gets its own file
+  Frames(1);
+  std::vector<std::filesystem::path> files;
+  for (auto& entry : std::filesystem::directory_iterator(folder)) files.push_back(entry.path());
+  ASSERT_EQ(files.size(), 2u);
+  for (auto& f : files) {
+    EXPECT_EQ(f.extension(), ".png");
+    EXPECT_EQ(f.filename().string().rfind("screenshot-", 0), 0u) << f;
+  }
 }
 
 TEST_F(DrawTest, ScreenshotIsSavedAsPng) {
