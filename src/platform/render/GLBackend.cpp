@@ -9,6 +9,7 @@
 #include <fstream>
 #include <glm/gtc/type_ptr.hpp>
 #include <string>
+#include <map>
 #include <unordered_map>
 
 #include "platform/core/Log.h"
@@ -51,7 +52,8 @@ GLuint Compile(GLenum type, const char* body, std::string* error) {
 // A linked program and its uniform locations, looked up once by name.
 struct Program {
   GLuint id = 0;
-  std::unordered_map<std::string, GLint> locations;
+  // Ordered with a transparent comparison, so looking a name up never builds a string.
+  std::map<std::string, GLint, std::less<>> locations;
   bool Build(const char* vs, const char* fs, std::string* error) {
     GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
     GLuint f = v ? Compile(GL_FRAGMENT_SHADER, fs, error) : 0;
@@ -75,7 +77,7 @@ struct Program {
   GLint operator[](const char* name) {
     auto it = locations.find(name);
     if (it != locations.end()) return it->second;
-    return locations[name] = glGetUniformLocation(id, name);
+    return locations.emplace(name, glGetUniformLocation(id, name)).first->second;
   }
 };
 
@@ -119,7 +121,7 @@ class GLBackend final : public RenderBackend {
   int shadowSize_ = 0;
   GLuint emptyVao_ = 0;
   GLuint dynVao_ = 0, dynVbo_ = 0;
-  std::vector<float> scratch_;
+  std::vector<float> scratch_, shadowScratch_;  // reused every frame
   BakedFont font_;
   int width_ = 0, height_ = 0;
 };
@@ -509,7 +511,8 @@ void GLBackend::DrawText(const FrameData& f, const std::vector<TextItem>& items)
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(scratch_.size() * sizeof(float)), scratch_.data(), GL_STREAM_DRAW);
     // A soft drop shadow keeps the text readable on bright floors.
     glUniform4f(text_["uColor"], 0.f, 0.f, 0.f, t.color.a * 0.6f);
-    std::vector<float> shifted = scratch_;
+    std::vector<float>& shifted = shadowScratch_;
+    shifted = scratch_;
     for (size_t i = 0; i < shifted.size(); i += 4) {
       shifted[i] += std::max(1.f, t.pixelHeight * 0.06f);
       shifted[i + 1] += std::max(1.f, t.pixelHeight * 0.06f);
