@@ -228,8 +228,15 @@ void GLBackend::ResizeTargets(int w, int h) {
   glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor_, 0);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, sceneDepth_, 0);
-  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-    Log(fmt::format("Renderer: the {}x{} scene image is incomplete on this GPU", w, h));
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    // Plain ES 3.0 GPUs may not render into half floats: fall back to 8 bits a channel.
+    glBindTexture(GL_TEXTURE_2D, sceneColor_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE)
+      Log("Renderer: no half-float render targets on this GPU; the scene image has 8 bits a channel");
+    else
+      Log(fmt::format("Renderer: the {}x{} scene image is incomplete on this GPU", w, h));
+  }
 }
 
 void GLBackend::ResizeShadowMap(int size) {
