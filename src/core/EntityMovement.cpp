@@ -3,12 +3,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 
-// The physics service and the fighter data are built beside this file; until they are
-// part of the build the mover keeps its movement state without a body or base values.
-#if __has_include("platform/physics/Rigidbody.h")
-#include "platform/physics/Rigidbody.h"
-#define BRAWLER_HAS_RIGIDBODY 1
-#endif
+// The fighter data is built beside this file; until it is part of the build the
+// mover keeps its default speed.
 #if __has_include("core/AbilityData.h")
 #include "core/AbilityData.h"
 #define BRAWLER_HAS_ENTITY_DATA 1
@@ -18,7 +14,8 @@ namespace game {
 
 EntityMovement::~EntityMovement() = default;
 
-void EntityMovement::Awake() { DoOnStart(); }
+// Start, not Awake: fighter templates keep their movers disabled until the role is chosen.
+void EntityMovement::Start() { DoOnStart(); }
 
 void EntityMovement::OnDisable() {
   // Deactivating the object ends InterruptDuration before it clears the flag; a pooled
@@ -33,27 +30,19 @@ void EntityMovement::DoOnStart() {
 #ifdef BRAWLER_HAS_ENTITY_DATA
   if (entityData) moveSpeed = entityData->entityMoveSpeed;
 #endif
-#ifdef BRAWLER_HAS_RIGIDBODY
   if (!rb) rb = GetComponent<engine::Rigidbody>();
-#endif
   if (!entityBase) entityBase = GetComponent<EntityBase>();
 }
 
 void EntityMovement::HaltBody() {
-#ifdef BRAWLER_HAS_RIGIDBODY
   if (!rb) return;
   rb->SetVelocity(engine::Vector3(0));
   rb->SetAngularVelocity(engine::Vector3(0));
   rb->SetKinematic(true);
-#endif
 }
 
 void EntityMovement::SetBodyKinematic(bool kinematic) {
-#ifdef BRAWLER_HAS_RIGIDBODY
   if (rb) rb->SetKinematic(kinematic);
-#else
-  (void)kinematic;
-#endif
 }
 
 void EntityMovement::SetInterrupt(bool isInterrupted) {

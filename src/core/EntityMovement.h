@@ -7,10 +7,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Routine.h"
-
-namespace engine {
-class Rigidbody;
-}
+#include "platform/physics/Rigidbody.h"
 
 namespace game {
 
@@ -47,7 +44,7 @@ class EntityMovement : public engine::Component {
   /// Back in "SimpleLocomotion": the chains restart and an effect without a timer ends.
   void StateCheck();
 
-  void Awake() override;
+  void Start() override;
   void OnDisable() override;
 
  protected:

@@ -4,14 +4,20 @@
 
 #include "FighterAnimFixture.h"
 #include "platform/core/Time.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace fighter_test {
 namespace {
 
 using State = game::EntityMovement::MovementState;
 
-TEST_F(FighterTest, MoverFindsItsBaseAndStartsIdle) {
+TEST_F(FighterTest, MoverSetsUpWhenFirstEnabledAndStartsIdle) {
   MakeFighter(Controller({}));
+  mover->SetEnabled(false);  // as on a fighter template before its role is chosen
+  Frames(2);
+  EXPECT_EQ(mover->entityBase.get(), nullptr);
+  mover->SetEnabled(true);
+  Frames(1);
   EXPECT_EQ(mover->entityBase.get(), base);
   EXPECT_EQ(mover->entityMovementState, State::Idle);
   EXPECT_FLOAT_EQ(mover->moveSpeed, 3.0f);
@@ -117,6 +123,24 @@ TEST_F(FighterTest, APooledFighterIsNotLeftUnderATimerThatDied) {
   EXPECT_EQ(mover->entityMovementState, State::Idle);
   mover->TimedInterrupt(0.2f);
   EXPECT_TRUE(mover->doinginter) << "a new interruption can start";
+}
+
+TEST_F(FighterTest, InterruptionHandsTheBodyToPhysicsAndBack) {
+  MakeFighter(Controller({"OnHit"}));
+  auto* rb = root->AddComponent<engine::Rigidbody>();
+  Frames(1);
+  ASSERT_EQ(mover->rb.get(), rb);
+  mover->entityMovementState = State::Moving;
+  rb->SetKinematic(false);
+  rb->SetVelocity(engine::Vector3(3, 0, 0));
+  mover->SetInterrupt(true);
+  EXPECT_FALSE(rb->isKinematic) << "under an effect the body answers to forces";
+  EXPECT_EQ(rb->velocity(), engine::Vector3(0)) << "the mover's own motion is stopped";
+  mover->SetInterrupt(false);
+  EXPECT_TRUE(rb->isKinematic);
+  mover->entityMovementState = State::Moving;
+  mover->TimedInterrupt(0.2f);
+  EXPECT_TRUE(rb->isKinematic) << "a timed interruption from moving first stops the body";
 }
 
 }  // namespace

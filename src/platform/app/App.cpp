@@ -1,21 +1,29 @@
 #include "platform/app/App.h"
 
+#include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
-#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <memory>
 #include <random>
 #include <thread>
 
+#include "platform/anim/AnimationSystem.h"
 #include "platform/app/RegisterAllTypes.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
-#include "platform/render/Display.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/ScreenshotKey.h"
 #include "platform/render/Showcase.h"
+#include "platform/render/Window.h"
 #include "platform/scene/GameData.h"
 #include "platform/storage/DataFolder.h"
 
@@ -48,10 +56,11 @@ namespace {
 // persisters save on the way out.
 std::unique_ptr<GameData> StartData(Engine& engine, const AppOptions& options) {
   auto data = std::make_unique<GameData>(engine, BRAWLER_ASSET_DIR, options.dataDir);
-  if (options.scene == "showcase")  // the renderer's demonstration scene, built in code
-    BuildShowcaseScene(*engine.SetScene(std::make_unique<Scene>(options.scene)), BRAWLER_ASSET_DIR);
-  else if (!data->LoadFirstScene(options.scene))
+  if (options.scene == "showcase") {
+    BuildShowcaseScene(*engine.SetScene(std::make_unique<Scene>("showcase")), BRAWLER_ASSET_DIR);
+  } else if (!data->LoadFirstScene(options.scene)) {
     engine.SetScene(std::make_unique<Scene>(options.scene));
+  }
   return data;
 }
 
@@ -63,14 +72,32 @@ int RunApp(const AppOptions& options) {
   Random::InitState(options.seed ? *options.seed : uint64_t(std::random_device{}()));
 
   Engine engine;
-  std::unique_ptr<GameData> data = StartData(engine, options);
+  // The services hook themselves into the engine's phases; they outlive the scenes.
+  PhysicsWorld physics(engine);
+  AnimationSystem animation(engine);
 
-  // The window and renderer (the null renderer when headless); --screenshot saves the last frame.
-  Display display(engine, {options.headless, options.screenshot, options.frames,
-                           ResolveDataFolder(options.dataDir) / "screenshots"});
-  if (!display.ready()) return 1;
-  const bool headless = display.headless();
-  const int frameLimit = display.frameLimit();
+  const bool wantScreenshot = !options.screenshot.empty();
+  std::unique_ptr<Window> window;
+  if (!options.headless) {
+    std::string error;
+    window = Window::Open(Window::Options{}, &error);
+    if (!window) Log(fmt::format("No window ({}): running headless", error));
+  }
+  if (wantScreenshot && !window) {
+    Log(fmt::format("{}: a screenshot needs a window and a display; none was taken", options.screenshot));
+    return 1;
+  }
+  if (window) window->Attach(engine);
+  RenderSystem renderer(engine, window.get());
+  const bool headless = !window;
+  std::unique_ptr<AudioDevice> audio = AudioDevice::Create(headless);
+
+  std::unique_ptr<GameData> data = StartData(engine, options);
+  if (window) InstallScreenshotKey(*window, renderer, PersistentDataPath() / "screenshots");
+
+  // Screenshots step time like the headless run, so the same frame count shows the same picture.
+  const bool fixedStep = headless || wantScreenshot;
+  const int frameLimit = wantScreenshot ? std::max(1, options.frames) : options.frames;
 
   using Clock = std::chrono::steady_clock;
   double totalMs = 0, worstMs = 0;
@@ -80,24 +107,31 @@ int RunApp(const AppOptions& options) {
   while (!engine.quitRequested() && (frameLimit == 0 || frames < frameLimit)) {
     auto begin = Clock::now();
     float delta = step;
-    if (!display.fixedStep()) {
+    if (!fixedStep) {
       delta = std::chrono::duration<float>(begin - last).count();
       last = begin;
     }
-    display.BeginFrame(frames);
+    if (wantScreenshot && frames + 1 == frameLimit) renderer.RequestScreenshot(options.screenshot);
     engine.Tick(delta);
     double ms = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
     totalMs += ms;
     worstMs = std::max(worstMs, ms);
     ++frames;
     if (frameLimit == 0 && headless && frames >= 600) break;  // a bare headless run is a smoke run
-    display.EndFrame(begin);
+    if (!fixedStep && QualitySettings::targetFrameRate > 0) {
+      std::this_thread::sleep_until(begin + std::chrono::duration_cast<Clock::duration>(
+                                                std::chrono::duration<double>(1.0 / QualitySettings::targetFrameRate)));
+    }
   }
+  // The scene goes first (its savers still find their assets), then the services.
+  data.reset();
+  engine.SetScene(nullptr);
 
   std::printf("%s\n", fmt::format("frames {} | simulated {:.2f} s | mean frame {:.3f} ms | worst frame {:.3f} ms",
                                   frames, Time::time, frames ? totalMs / frames : 0.0, worstMs)
                           .c_str());
-  return display.succeeded() ? 0 : 1;
+  if (wantScreenshot && renderer.lastScreenshot().empty()) return 1;
+  return 0;
 }
 
 }  // namespace engine

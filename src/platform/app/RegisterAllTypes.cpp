@@ -1,6 +1,12 @@
 #include "platform/app/RegisterAllTypes.h"
 
 #include "core/CoreTypes.h"
+#include "platform/anim/AnimationClip.h"
+#include "platform/anim/AnimationTypes.h"
+#include "platform/anim/AnimatorController.h"
+#include "platform/audio/AudioTypes.h"
+#include "platform/audio/SoundAssets.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/reflect/AssetDatabase.h"
 #include "platform/reflect/EngineTypes.h"
 #include "platform/render/Material.h"
@@ -9,10 +15,30 @@
 
 namespace engine {
 
+namespace {
+// Asset types whose files are whole documents rather than field lists.
+void RegisterAssetReaders() {
+  AssetDatabase::RegisterAssetReader("AnimationClip", ReadAnimationClip);
+  AssetDatabase::RegisterAssetReader(
+      "AnimatorController", [](const nlohmann::json& doc, const std::string& id, std::vector<std::string>& problems) {
+        // Clips are found in the database that loads the controller, now or at first use.
+        AssetDatabase* db = AssetDatabase::Main();
+        return ReadAnimatorController(doc, id, problems, [db](const std::string& clip) -> const AnimationClip* {
+          return db ? db->Get<AnimationClip>(clip) : nullptr;
+        });
+      });
+  AssetDatabase::RegisterAssetReader("Material", &Material::ReadAsset);
+  for (const std::string& type : SoundAssetTypes()) AssetDatabase::RegisterAssetReader(type, ReadSoundAsset);
+}
+}  // namespace
+
 void RegisterAllTypes() {
   RegisterEngineTypes();
+  RegisterPhysicsTypes();
+  RegisterAnimationTypes();
   RegisterRenderTypes();
-  AssetDatabase::RegisterAssetReader("Material", &Material::ReadAsset);
+  RegisterAudioTypes();
+  RegisterAssetReaders();
   game::RegisterCoreTypes();
   game::RegisterServiceTypes();
 }

@@ -47,10 +47,17 @@ Json FloatJson(float f) {
   return Json(std::strtod(FloatToText(f).c_str(), nullptr));
 }
 
+// A number a 32-bit float can hold (a double beyond its range would not convert).
+bool FitsFloat(const Json& j) {
+  if (!j.is_number()) return false;
+  if (!j.is_number_float()) return true;
+  return std::fabs(j.get<double>()) <= double(std::numeric_limits<float>::max());
+}
+
 bool ReadFloats(const Json& j, float* out, size_t n) {
   if (!j.is_array() || j.size() != n) return false;
   for (size_t i = 0; i < n; ++i)
-    if (!j[i].is_number()) return false;
+    if (!FitsFloat(j[i])) return false;
   for (size_t i = 0; i < n; ++i) out[i] = j[i].get<float>();
   return true;
 }
@@ -285,7 +292,7 @@ bool ReadValue(const Codec& codec, void* value, const Json& j, JsonContext& ctx,
       return true;
     }
     case FieldKind::Float:
-      if (!Expect(j.is_number(), ctx, place, "a number", j)) return false;
+      if (!Expect(FitsFloat(j), ctx, place, "a number within the float range", j)) return false;
       *static_cast<float*>(value) = j.get<float>();
       return true;
     case FieldKind::String:

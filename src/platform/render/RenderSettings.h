@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/Math.h"
+#include "platform/input/Screen.h"  // the render target size, shared with pointer input
 
 namespace engine {
 
@@ -47,12 +48,6 @@ struct RenderSettings {
   static inline float shadowDistance = 40.f;
 
   static void Reset();
-};
-
-/// Size of the render target in pixels (the window's drawable size; 1280x720 headless).
-struct Screen {
-  static inline int width = 1280;
-  static inline int height = 720;
 };
 
 }  // namespace engine

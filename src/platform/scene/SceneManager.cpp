@@ -132,14 +132,16 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
 void SceneManager::FinishLoads() {
   // In request order. The parse overlapped the rest of the frame; waiting for it
   // here makes the swap land on the same frame in every run (headless runs replay).
-  while (!pending_.empty()) {
-    Pending& p = *pending_.front();
-    Parsed parsed = p.parsed.get();
-    for (auto& line : parsed.problems) LogWarning(line + "; the current scene stays");
-    bool ok = parsed.doc && SwapIn(p.op->buildIndex, &*parsed.doc, p.file);
-    p.op->failed = !ok;
-    p.op->isDone = true;
+  // Loads asked for while a new scene wakes wait for the next frame, so two scenes
+  // that load each other on waking cannot spin inside one frame.
+  for (size_t due = pending_.size(); due > 0 && !pending_.empty(); --due) {
+    std::unique_ptr<Pending> p = std::move(pending_.front());
     pending_.erase(pending_.begin());
+    Parsed parsed = p->parsed.get();
+    for (auto& line : parsed.problems) LogWarning(line + "; the current scene stays");
+    bool ok = parsed.doc && SwapIn(p->op->buildIndex, &*parsed.doc, p->file);
+    p->op->failed = !ok;
+    p->op->isDone = true;
   }
 }
 

@@ -107,6 +107,8 @@ TEST_F(FieldsTest, ABadMemberIsReportedOnceAndKeepsItsValue) {
       {R"({"i": 3000000000})", "i: expected a 32-bit integer"},
       {R"({"b": 1})", "b: expected true or false"},
       {R"({"v3": [1, 2]})", "v3: expected [x, y, z]"},
+      {R"({"v3": [1, 1e300, 1]})", "v3: expected [x, y, z]"},
+      {R"({"f": 1e39})", "f: expected a number within the float range"},
       {R"({"c": "#12"})", "c: expected a colour"},
       {R"({"mood": "Sleepy"})", "mood: expected one of Calm, Angry"},
       {R"({"other": "items/nowhere"})", "other: no asset 'items/nowhere'"},
@@ -124,6 +126,7 @@ TEST_F(FieldsTest, ABadMemberIsReportedOnceAndKeepsItsValue) {
     asset->mood = Mood::Angry;
     asset->other = static_cast<KitchenSink*>(a);
     asset->entry.count = 9;
+    asset->f = 0.5f;
     LogCapture log;
     EXPECT_FALSE(ReadFields(*asset, Json::parse(c.json), ctx, "")) << c.json;
     ASSERT_EQ(log.lines().size(), 1u) << c.json;
@@ -134,6 +137,7 @@ TEST_F(FieldsTest, ABadMemberIsReportedOnceAndKeepsItsValue) {
     EXPECT_EQ(asset->mood, Mood::Angry);
     EXPECT_EQ(asset->other, a);
     EXPECT_EQ(asset->entry.count, 9);
+    EXPECT_EQ(asset->f, 0.5f);
   }
 }
 

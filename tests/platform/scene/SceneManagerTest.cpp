@@ -3,18 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
-#include "core/CoreTypes.h"
 #include "core/GameEventListener.h"
 #include "core/GameStateManager.h"
 #include "core/VariableAssets.h"
+#include "platform/app/RegisterAllTypes.h"
 #include "platform/core/Time.h"
 #include "platform/reflect/AssetDatabase.h"
 #include "platform/reflect/TestTypes.h"
+#include "platform/app/RegisterAllTypes.h"
 #include "platform/scene/GameData.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/storage/DataFolder.h"
-#include "services/ServiceTypes.h"
 #include "support/EngineFixture.h"
 
 using namespace testtypes;
@@ -106,6 +107,27 @@ TEST_F(SceneManagerTest, AFailedLoadKeepsTheCurrentScene) {
   EXPECT_EQ(manager.activeBuildIndex(), 0);
 }
 
+// Asks for the scene of `next` as soon as it wakes.
+class Bouncer : public Component {
+ public:
+  int next = 0;
+  void Awake() override { SceneManager::Get()->LoadSceneAsync(next); }
+};
+
+TEST_F(SceneManagerTest, ScenesThatLoadEachOtherOnWakingSwapOncePerFrame) {
+  RegisterType<Bouncer, Component>("Bouncer").Field("next", &Bouncer::next);
+  for (auto [name, next] : {std::pair{"ping", 8}, std::pair{"pong", 7}}) {
+    std::ofstream(dataDir / (std::string(name) + ".json"))
+        << R"({"objects": [{"name": "B", "components": [{"type": "Bouncer", "next": )" << next << "}]}]}";
+    manager.SetBuildScene(next == 8 ? 7 : 8, std::filesystem::relative(dataDir / name, db.root()).generic_string());
+  }
+  manager.LoadSceneAsync(7);
+  for (int frame = 0; frame < 4; ++frame) {
+    Frames(1);
+    EXPECT_EQ(manager.activeBuildIndex(), frame % 2 == 0 ? 7 : 8);
+  }
+}
+
 TEST_F(SceneManagerTest, QuitAsksTheEngineToStop) {
   SceneManager::Quit();
   EXPECT_TRUE(engine.quitRequested());
@@ -115,8 +137,7 @@ class ShippedScenes : public testing_support::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    game::RegisterCoreTypes();
-    game::RegisterServiceTypes();
+    engine::RegisterAllTypes();
   }
 };
 

@@ -1,4 +1,4 @@
-brawler_test(engine_scene platform/scene DEPS engine_scene engine_reflect engine_storage game_services)
+brawler_test(engine_scene platform/scene DEPS engine_scene engine_reflect engine_storage game_services brawler_app)
 
 # The app leaves the menu's saved options and progress in --data-dir when it ends.
 set(app_data_dir ${CMAKE_BINARY_DIR}/app_data_run)

@@ -1,0 +1,19 @@
+// The SDL back end of Input: turns the window's SDL events into InputEvents.
+// The window's event pump calls HandleSdlEvent for every event it polls.
+#pragma once
+
+union SDL_Event;
+
+namespace engine {
+
+/// Submits the input carried by one SDL event (keys, mouse, touch, game
+/// controllers, text, focus loss); other events are ignored. Needs the SDL video
+/// and game-controller subsystems initialised; opens controllers as they appear.
+void HandleSdlEvent(const SDL_Event& event);
+
+/// Asks SDL to keep mouse and touch apart (no synthetic events in either
+/// direction), so each finger is one pointer, and starts SDL's game-controller
+/// support. Call once after the window opened SDL's video.
+void ConfigureSdlInput();
+
+}  // namespace engine
