@@ -7,10 +7,12 @@
 #include "platform/audio/AudioTypes.h"
 #include "platform/audio/SoundAssets.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/input/Input.h"
 #include "platform/reflect/AssetDatabase.h"
 #include "platform/reflect/EngineTypes.h"
 #include "platform/render/Material.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/ui/UISystem.h"
 #include "services/ServiceTypes.h"
 
 namespace engine {
@@ -38,6 +40,8 @@ void RegisterAllTypes() {
   RegisterAnimationTypes();
   RegisterRenderTypes();
   RegisterAudioTypes();
+  RegisterInputTypes();
+  RegisterUIFields();
   RegisterAssetReaders();
   game::RegisterCoreTypes();
   game::RegisterServiceTypes();

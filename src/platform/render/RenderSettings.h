@@ -2,6 +2,8 @@
 // rate, ambient light and fog. Plain statics so the headless build keeps them too.
 #pragma once
 
+#include "platform/input/Screen.h"  // Screen: the render target size, shared with pointer input
+
 #include <string>
 
 #include "platform/core/Math.h"
