@@ -7,7 +7,6 @@
 #include <string>
 
 #include "platform/core/Math.h"
-#include "platform/input/Screen.h"  // the render target size, shared with pointer input
 
 namespace engine {
 

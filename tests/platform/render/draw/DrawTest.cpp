@@ -217,7 +217,7 @@ TEST(DrawOnGles, ShowcaseDrawsThroughAnEs3Context) {
     BuildShowcaseScene(*scene, BRAWLER_ASSET_DIR);
     renderer.RequestCapture();
     engine.Tick(1.f / 60.f);
-    const Image& image = renderer.lastCapture();
+    const PixelImage& image = renderer.lastCapture();
     ASSERT_FALSE(image.empty());
     std::set<uint32_t> colours;
     for (int y = 0; y < image.height; y += 8)
