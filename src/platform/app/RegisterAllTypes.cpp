@@ -6,6 +6,7 @@
 #include "platform/anim/AnimatorController.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/audio/SoundAssets.h"
+#include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/input/Input.h"
 #include "platform/reflect/AssetDatabase.h"
@@ -37,6 +38,7 @@ void RegisterAssetReaders() {
 void RegisterAllTypes() {
   RegisterEngineTypes();
   RegisterPhysicsTypes();
+  RegisterNavTypes();
   RegisterAnimationTypes();
   RegisterRenderTypes();
   RegisterAudioTypes();
