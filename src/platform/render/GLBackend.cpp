@@ -8,8 +8,8 @@
 #include <array>
 #include <fstream>
 #include <glm/gtc/type_ptr.hpp>
-#include <string>
 #include <map>
+#include <string>
 #include <unordered_map>
 
 #include "platform/core/Log.h"
