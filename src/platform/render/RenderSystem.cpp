@@ -220,7 +220,7 @@ void RenderSystem::RenderScene() {
     ++stats_.renderers;
     if (!cam) continue;
     Matrix4x4 model = r->drawMatrix();
-    Bounds b = mesh->bounds().Transformed(model);
+    Bounds b = r->bounds();  // a skinned part may carry authored bounds around its bone
     DrawItem item{mesh, &r->drawnMaterial(), model, r->receiveShadows};
     if (view.Intersects(b)) f.opaque.push_back(item);
     if (f.shadows && r->castShadows && shadowView.Intersects(b)) f.casters.push_back(item);
