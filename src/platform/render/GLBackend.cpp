@@ -108,12 +108,13 @@ class GLBackend final : public RenderBackend {
   void ResizeTargets(int w, int h);
   void ResizeShadowMap(int size);
   void DrawShadowMap(const FrameData& f);
+  void DrawSky(const FrameData& f);
   void DrawOpaque(const FrameData& f);
   void DrawParticles(const FrameData& f);
   void DrawText(const FrameData& f, const std::vector<TextItem>& text);
   void LoadFont();
 
-  Program lit_, depth_, particle_, post_, text_;
+  Program lit_, depth_, particle_, post_, text_, sky_;
   std::unordered_map<const Mesh*, std::pair<uint64_t, GpuMesh>> meshes_;
   GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
   int targetW_ = 0, targetH_ = 0;
@@ -147,7 +148,8 @@ bool GLBackend::Init(std::string* error) {
       !depth_.Build(gl_shaders::kDepthVertex, gl_shaders::kDepthFragment, &e) ||
       !particle_.Build(gl_shaders::kParticleVertex, gl_shaders::kParticleFragment, &e) ||
       !post_.Build(gl_shaders::kFullscreenVertex, gl_shaders::kPostFragment, &e) ||
-      !text_.Build(gl_shaders::kTextVertex, gl_shaders::kTextFragment, &e)) {
+      !text_.Build(gl_shaders::kTextVertex, gl_shaders::kTextFragment, &e) ||
+      !sky_.Build(gl_shaders::kFullscreenVertex, gl_shaders::kSkyFragment, &e)) {
     if (error) *error = "shader: " + e;
     return false;
   }
@@ -165,7 +167,7 @@ GLBackend::~GLBackend() {
     glDeleteBuffers(1, &entry.second.vbo);
     glDeleteBuffers(1, &entry.second.ibo);
   }
-  for (Program* p : {&lit_, &depth_, &particle_, &post_, &text_})
+  for (Program* p : {&lit_, &depth_, &particle_, &post_, &text_, &sky_})
     if (p->id) glDeleteProgram(p->id);
   glDeleteFramebuffers(1, &sceneFbo_);
   glDeleteTextures(1, &sceneColor_);
@@ -281,6 +283,24 @@ void GLBackend::DrawShadowMap(const FrameData& f) {
     glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void GLBackend::DrawSky(const FrameData& f) {
+  // Behind everything: drawn first with no depth, the scene then covers it.
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glUseProgram(sky_.id);
+  const Matrix4x4 inverse = glm::inverse(f.projection * f.view);
+  glUniformMatrix4fv(sky_["uInverseViewProjection"], 1, GL_FALSE, glm::value_ptr(inverse));
+  glUniform3fv(sky_["uCameraPosition"], 1, glm::value_ptr(f.cameraPosition));
+  glUniform3fv(sky_["uZenith"], 1, glm::value_ptr(Rgb(f.skyZenith)));
+  glUniform3fv(sky_["uHorizon"], 1, glm::value_ptr(Rgb(f.skyHorizon)));
+  glUniform3fv(sky_["uGround"], 1, glm::value_ptr(Rgb(f.ambientGround)));
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
 }
 
 void GLBackend::DrawOpaque(const FrameData& f) {
@@ -407,6 +427,7 @@ void GLBackend::RenderScene(const FrameData& f) {
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (!f.hasCamera) return;
+  if (f.sky) DrawSky(f);
   DrawOpaque(f);
   DrawParticles(f);
   glBindVertexArray(0);

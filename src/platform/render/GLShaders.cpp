@@ -145,6 +145,24 @@ void main() {
 }
 )";
 
+// The sky behind the scene: each pixel's view ray, fading from the ground colour below
+// the horizon through the horizon colour to the zenith.
+const char* const kSkyFragment = R"(
+in vec2 vUV;
+layout(location = 0) out vec4 oColor;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uCameraPosition;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+void main() {
+  vec4 far = uInverseViewProjection * vec4(vUV * 2.0 - 1.0, 1.0, 1.0);
+  vec3 dir = normalize(far.xyz / far.w - uCameraPosition);
+  vec3 c = dir.y >= 0.0 ? mix(uHorizon, uZenith, pow(dir.y, 0.6)) : mix(uHorizon, uGround, pow(-dir.y, 0.4));
+  oColor = vec4(c, 1.0);
+}
+)";
+
 // Order: depth of field, colour adjustments (exposure, filter, contrast around mid
 // grey, saturation), lift/gamma/gain, tonemapping, vignette, then encoding for display.
 const char* const kPostFragment = R"(

@@ -14,6 +14,7 @@ extern const char* const kParticleVertex;
 extern const char* const kParticleFragment;
 extern const char* const kFullscreenVertex;
 extern const char* const kPostFragment;
+extern const char* const kSkyFragment;
 extern const char* const kTextVertex;
 extern const char* const kTextFragment;
 

@@ -22,6 +22,8 @@ void RegisterRenderTypes() {
                                {"None", int(PrimitiveType::None)}});
   RegisterEnum<LightShadows>(
       {{"None", int(LightShadows::None)}, {"Hard", int(LightShadows::Hard)}, {"Soft", int(LightShadows::Soft)}});
+  RegisterEnum<CameraClearFlags>(
+      {{"Skybox", int(CameraClearFlags::Skybox)}, {"SolidColor", int(CameraClearFlags::SolidColor)}});
   RegisterRecord<Bounds>("Bounds").Field("center", &Bounds::center).Field("extents", &Bounds::extents);
 
   RegisterType<Material, DataAsset>("Material");
@@ -42,6 +44,7 @@ void RegisterRenderTypes() {
       .Field("orthographic", &Camera::orthographic)
       .Field("orthographicSize", &Camera::orthographicSize)
       .Field("backgroundColor", &Camera::backgroundColor)
+      .Field("clearFlags", &Camera::clearFlags)
       .Field("depth", &Camera::depth);
   RegisterType<Light, Component>("Light")
       .Field("color", &Light::color)

@@ -122,6 +122,8 @@ void BuildShowcaseScene(Scene& scene, const std::filesystem::path& assetRoot) {
   RenderSettings::ambientGroundColor = {0.22f, 0.19f, 0.17f, 1.f};
   RenderSettings::fog = true;
   RenderSettings::fogColor = {0.33f, 0.37f, 0.45f, 1.f};
+  RenderSettings::skyHorizonColor = RenderSettings::fogColor;  // distant fog melts into the sky
+  RenderSettings::skyZenithColor = {0.16f, 0.24f, 0.4f, 1.f};
   RenderSettings::fogStartDistance = 18.f;
   RenderSettings::fogEndDistance = 60.f;
 
@@ -130,6 +132,7 @@ void BuildShowcaseScene(Scene& scene, const std::filesystem::path& assetRoot) {
   auto* cam = camGo->AddComponent<Camera>();
   cam->fieldOfView = 50.f;
   cam->backgroundColor = {0.2f, 0.23f, 0.3f, 1.f};
+  cam->clearFlags = CameraClearFlags::Skybox;
   camGo->transform()->SetPosition({0.f, 10.f, -9.5f});
   camGo->transform()->LookAt(Vector3(0.3f, 0.8f, 1.2f));
 

@@ -155,6 +155,20 @@ TEST_F(DrawTest, PostExposureBrightensAndCanBeSwitchedOff) {
   EXPECT_NEAR(Luma(PixelAt(Capture(), cam, top)), plain, 0.01f);
 }
 
+TEST_F(DrawTest, SkyboxCamerasShowTheSkyGradient) {
+  Camera* cam = AddCamera({0, 1, 0}, {0, 1, 10});  // looking level at the horizon
+  PixelImage solid = Capture();
+  EXPECT_EQ(solid.PixelAt(160, 5), solid.PixelAt(160, 234)) << "a solid background is one colour";
+  cam->clearFlags = CameraClearFlags::Skybox;
+  RenderSettings::skyZenithColor = Color(0.1f, 0.2f, 0.8f, 1.f);
+  RenderSettings::skyHorizonColor = Color(0.8f, 0.8f, 0.8f, 1.f);
+  PixelImage sky = Capture();
+  Color top = sky.PixelAt(160, 5), middle = sky.PixelAt(160, 120), bottom = sky.PixelAt(160, 234);
+  EXPECT_GT(top.b - top.r, 0.2f) << "blue overhead";
+  EXPECT_NEAR(middle.r, middle.b, 0.05f) << "grey at the horizon";
+  EXPECT_LT(Luma(bottom), Luma(middle)) << "darker ground below the horizon";
+}
+
 TEST_F(DrawTest, F12SavesAScreenshotIntoTheFolder) {
   AddCamera({0, 3, -6}, {0, 0, 0});
   const auto folder = dataDir / "screenshots";
