@@ -1,5 +1,9 @@
 #include "platform/app/RegisterAllTypes.h"
 
+#include "ai/AITypes.h"
+#include "arena/ArenaTypes.h"
+#include "combat/CombatTypes.h"
+#include "core/CombatCoreTypes.h"
 #include "core/CoreTypes.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/AnimationTypes.h"
@@ -14,6 +18,8 @@
 #include "platform/render/Material.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/UISystem.h"
+#include "player/PlayerTypes.h"
+#include "presentation/PresentationTypes.h"
 #include "services/ServiceTypes.h"
 
 namespace engine {
@@ -47,6 +53,12 @@ void RegisterAllTypes() {
   RegisterAssetReaders();
   game::RegisterCoreTypes();
   game::RegisterServiceTypes();
+  game::RegisterCombatCoreTypes();
+  game::RegisterCombatTypes();
+  game::RegisterPlayerTypes();
+  game::RegisterAITypes();
+  game::RegisterArenaTypes();
+  game::RegisterPresentationTypes();
 }
 
 }  // namespace engine

@@ -1,0 +1,6 @@
+// Registers the enemy component types.
+#pragma once
+
+namespace game {
+void RegisterAITypes();
+}

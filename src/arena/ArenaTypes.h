@@ -1,0 +1,6 @@
+// Registers the arena component types.
+#pragma once
+
+namespace game {
+void RegisterArenaTypes();
+}

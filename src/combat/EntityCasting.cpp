@@ -1,0 +1,180 @@
+#include "combat/EntityCasting.h"
+
+#include <string>
+
+#include "combat/AnimatorCastColliderHelp.h"
+#include "combat/CastCollider.h"
+#include "core/AnimatorBools.h"
+#include "core/EntityMovement.h"
+#include "core/EntityStats.h"
+#include "core/PhysicsBridge.h"
+#include "platform/core/Log.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/Rigidbody.h"
+#include "player/PlayerTargetManager.h"
+#include "services/ObjectPooler.h"
+
+namespace game {
+
+int EntityCasting::SlotFor(CastType castType) {
+  switch (castType) {
+    case CastType::block:
+      return 0;
+    case CastType::frontalBox:
+      return 1;
+    case CastType::frontalLine:
+      return 2;
+    case CastType::frontalLine_Long:
+      return 3;
+    case CastType::frontalCone:
+      return 4;
+    case CastType::groundBox:
+      return 5;
+    case CastType::timedGroundBox:
+      return 6;
+    case CastType::groundBox_Large:
+      return 7;
+    case CastType::frontalLine_Medium:
+      return 8;
+    case CastType::frontalBox_Small:
+      return 9;
+    case CastType::parry:
+      return 10;
+    case CastType::frontalBox_Spear:
+      return 11;
+    case CastType::frontalBox_Wide:
+      return 12;
+    case CastType::grab:
+      return 13;
+    case CastType::ranged:
+      return -1;
+  }
+  return -1;
+}
+
+EntityMovement* EntityCasting::Movement() {
+  if (!myEntityMovement) {
+    engine::GameObject* owner = entityCaster ? entityCaster.get() : gameObject();
+    myEntityMovement = owner->GetComponent<EntityMovement>();
+  }
+  return myEntityMovement;
+}
+
+CastCollider* EntityCasting::Slot(int index) const {
+  if (index < 0 || size_t(index) >= castColliders.size()) return nullptr;
+  return castColliders[size_t(index)];
+}
+
+void EntityCasting::Start() {
+  Movement();
+  objectPooler = ObjectPooler::Instance;
+  animatorCastColliderHelp = GetComponentInChildren<AnimatorCastColliderHelp>(true);
+  entityStats = GetComponent<EntityStats>();
+  playerEM = GetComponent<PlayerTargetManager>();
+  // The block volume sets itself up on its first activation, then hides again.
+  if (CastCollider* block = Slot(0)) block->gameObject()->SetActive(true);
+}
+
+void EntityCasting::Cast(CastType castType, AbilitySO* ability, AugmentSO* augment) {
+  if (!entityStats) entityStats = GetComponent<EntityStats>();
+  if (!ability || (entityStats && entityStats->isGrabbed)) return;
+  EntityMovement* movement = Movement();
+  EntityBase* base = movement ? static_cast<EntityBase*>(movement->entityBase) : nullptr;
+
+  if (entityStats && entityStats->isGrabbing) {
+    if (ability->AirThrows) {
+      // Holding someone turns a launching ability into the throw.
+      if (base) base->PlayState("LineCast");
+      if (CastCollider* line = Slot(2); line && lineCastAbility)
+        line->AssignAbility(lineCastAbility->casterRecoverTime, this, lineCastAbility, augment, 0);
+      else
+        engine::Log("Fighter '" + name() + "' cannot throw: no line cast volume or ability");
+      entityStats->isGrabbing = false;
+      animation::SetBool(base, "IsGrabbing", false);
+      return;
+    }
+    animation::SetBool(base, "IsGrabbing", false);
+    entityStats->isGrabbing = false;
+  }
+
+  if (base) base->SetMovementAmount(0.f);
+  if (movement) {
+    physics::StopBody(movement->rb);
+    movement->entityMovementState = EntityMovement::MovementState::UnderEffect;
+  }
+  if (!animatorCastColliderHelp) animatorCastColliderHelp = GetComponentInChildren<AnimatorCastColliderHelp>(true);
+  if (animatorCastColliderHelp) animatorCastColliderHelp->CloseAll();
+
+  if (ability->neutral) {
+    animation::SetBool(base, "IsGrabbing", false);
+    animation::SetBool(base, "Grabbed", false);
+    if (entityStats) {
+      entityStats->isGrabbing = false;
+      entityStats->isGrabbed = false;
+      if (ability->givesIlvunerability) StartCoroutine(entityStats->doImmunityCoroutine(ability->ilvunerabilityTime));
+    }
+  } else {
+    FaceEnemy();
+  }
+
+  myAbilitySO = ability;
+  myAugment = augment;
+
+  if (base) {
+    if (ability->animStateName == "DefaultMelee")
+      base->PlayLightMeleeAttack();
+    else if (ability->animStateName == "UpperCut")
+      base->PlayHeavyMeleeAttack();
+    else
+      base->PlayState(ability->animStateName);
+  }
+  if (movement) movement->TimedInterrupt(ability->casterRecoverTime);
+  m_castType = castType;
+
+  const int slot = SlotFor(castType);
+  if (slot >= 0) {
+    if (CastCollider* volume = Slot(slot))
+      volume->AssignAbility(ability->casterRecoverTime, this, ability, augment, 0);
+    else
+      engine::Log("Fighter '" + name() + "' has no hit volume in slot " + std::to_string(slot));
+    if (castType == CastType::parry) combatState = CombatStates::Parrying;
+  }
+  if (onCast) onCast->Raise(gameObject());
+}
+
+void EntityCasting::AssignMyAbility(AbilitySO* ability, AugmentSO* augment) {
+  myAbilitySO = ability;
+  myAugment = augment;
+}
+
+void EntityCasting::FaceEnemy() {
+  if (playerEM) playerEM->FaceTargetEnemy();
+}
+
+void EntityCasting::DoRangedAttack_One() { SpawnOrb(0); }
+
+void EntityCasting::DoRangedNumber(int number) {
+  for (int i = 0; i < number; ++i) SpawnOrb(size_t(i));
+}
+
+void EntityCasting::SpawnOrb(size_t spawnPoint) {
+  if (!objectPooler) objectPooler = ObjectPooler::Instance;
+  engine::Transform* point = spawnPoint < orbSpawnPoses.size() ? orbSpawnPoses[spawnPoint].get() : nullptr;
+  if (!objectPooler || !rangedCollID || !rangedCollID->Prefab || !point || !myAbilitySO) {
+    engine::Log("Fighter '" + name() + "' cannot throw projectile " + std::to_string(spawnPoint) +
+                ": missing pool, projectile template, spawn point or ability");
+    return;
+  }
+  engine::GameObject* orb =
+      objectPooler->SpawnFromPool(rangedCollID->Prefab, point->position(), engine::math::identity);
+  if (!orb) return;
+  spawnedOrbPrefab = orb;
+  orb->transform()->SetPosition(point->position());
+  physics::AddImpulse(orb->GetComponent<engine::Rigidbody>(), point->forward() * orbThrowForce);
+  if (auto* volume = orb->GetComponent<CastCollider>()) {
+    volume->AssignAbility(myAbilitySO->casterRecoverTime, this, myAbilitySO, myAugment, myAbilitySO->hits);
+    volume->myCaster = this;
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,18 @@
+// Grows a telegraph from nothing to full size in 1 / scaleSpeed seconds each time it is shown.
+#pragma once
+
+#include "platform/core/Component.h"
+
+namespace game {
+
+class ScaleTelegraph : public engine::Component {
+ public:
+  float scaleSpeed = 1.f;
+
+  void OnEnable() override;
+
+ private:
+  engine::Routine Grow();
+};
+
+}  // namespace game

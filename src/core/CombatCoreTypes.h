@@ -1,0 +1,6 @@
+// Registers the fighter model's types: ability data, stats, slots and assembly.
+#pragma once
+
+namespace game {
+void RegisterCombatCoreTypes();
+}

@@ -1,0 +1,30 @@
+#include "core/EntityActionManager.h"
+
+#include "core/EntityActionHolder.h"
+#include "core/EntityAirThrowability.h"
+#include "core/EntityStats.h"
+
+namespace game {
+
+bool EntityActionManager::MayAct() {
+  if (!canAttack) return false;
+  if (auto* air = GetComponent<EntityAirThrowability>(); air && (air->inAir || air->launch)) return false;
+  if (!entityStats) entityStats = GetComponent<EntityStats>();
+  return !(entityStats && entityStats->isStunned);
+}
+
+void EntityActionManager::ChooseAction(int id) {
+  if (!MayAct()) return;
+  if (id < 0 || size_t(id) >= actionHolders.size() || !actionHolders[size_t(id)]) return;
+  actionHolders[size_t(id)]->DoNormalAction(gameObject());
+}
+
+void EntityActionManager::ChooseActionWithAction(ActionSO* action) {
+  if (!MayAct() || !action) return;
+  for (size_t i = 0; i < actionHolders.size(); ++i) {
+    EntityActionHolder* slot = actionHolders[i];
+    if (slot && static_cast<ActionSO*>(slot->ability) == action) slot->DoNormalAction(gameObject());
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,31 @@
+#include "core/EntityAttackManager.h"
+
+#include "core/EntityActionHolder.h"
+#include "core/EntityActionManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+
+namespace game {
+
+void EntityAttackManager::GenerateAttackHolders() {
+  actionManager = GetComponent<EntityActionManager>();
+  if (!entityAbilityList || !actionManager) {
+    engine::Log("Fighter '" + name() + "' has no loadout or no action manager; no ability slots built");
+    return;
+  }
+  slotsToGenerate = entityAbilityList->abilitySlots;
+  const auto& abilities = entityAbilityList->AbilityList;
+  const auto& augments = entityAbilityList->augmentList;
+  for (int s = 0; s < slotsToGenerate; ++s) {
+    auto* slot = gameObject()->AddComponent<EntityActionHolder>();
+    // A loadout shorter than its slot count leaves the missing slots empty.
+    if (size_t(s) < abilities.size() && abilities[size_t(s)]) {
+      slot->ability = abilities[size_t(s)];
+      if (size_t(s) < augments.size() && augments[size_t(s)]) slot->augment = augments[size_t(s)];
+    }
+    if (s == 0) slot->isDefaultAction = true;
+    actionManager->actionHolders.emplace_back(slot);
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,26 @@
+// Decides whether a fighter template is the player or an enemy and strips the
+// other role's components before any of them is set up.
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+
+namespace game {
+
+class HitEffect;
+class AIStats;
+class PlayerTargetManager;
+
+class EntityController : public engine::Component {
+ public:
+  bool isPlayer = false;
+  engine::Ptr<engine::GameObject> playerEnemyDetector;
+  engine::Ptr<HitEffect> hf;
+  engine::Ptr<AIStats> aistats;
+  engine::Ptr<PlayerTargetManager> targetManager;
+
+  /// The role switch runs when the fighter is created, before any first-active step.
+  void Awake() override;
+};
+
+}  // namespace game

@@ -1,0 +1,212 @@
+#include "core/EntityStats.h"
+
+#include "combat/ShieldCastCollider.h"
+#include "core/AnimatorBools.h"
+#include "core/EntityActionManager.h"
+#include "core/EntityAirThrowability.h"
+#include "core/EntityMovement.h"
+#include "core/EntityPassives.h"
+#include "core/PhysicsBridge.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Transform.h"
+#include "presentation/DetachableHandler.h"
+#include "presentation/EntityEffects.h"
+#include "presentation/SoundManager.h"
+#include "services/SettingsManager.h"
+
+namespace game {
+
+EntityStats::EntityStats(const EntityStats& o)
+    : Component(o),
+      entityData(o.entityData),
+      health(o.health),
+      shield(o.shield),
+      entityMovement(o.entityMovement),
+      entityAirThrowability(o.entityAirThrowability),
+      actionManager(o.actionManager),
+      modHealth(o.modHealth),
+      modShield(o.modShield),
+      isAlive(o.isAlive),
+      isStunned(o.isStunned),
+      isImmune(o.isImmune),
+      detachableHandler(o.detachableHandler),
+      lastAbilityHit(o.lastAbilityHit == o.hitCopy_.get() ? nullptr : o.lastAbilityHit),
+      hitterDir(o.hitterDir),
+      ef(o.ef),
+      isInterruptable(o.isInterruptable),
+      isGrabbable(o.isGrabbable),
+      isBlocking(o.isBlocking),
+      scc(o.scc),
+      isGrabbing(o.isGrabbing),
+      isGrabbed(o.isGrabbed) {}
+
+void EntityStats::Start() {
+  AddToStart();
+  actionManager = GetComponent<EntityActionManager>();
+  if (!entityMovement) entityMovement = GetComponent<EntityMovement>();
+  if (!ef) ef = GetComponent<EntityEffects>();
+  detachableHandler = GetComponentInChildren<DetachableHandler>(true);
+  entityAirThrowability = GetComponent<EntityAirThrowability>();
+  if (!scc) scc = GetComponentInChildren<ShieldCastCollider>(true);
+}
+
+void EntityStats::Update() { AddToUpdate(); }
+
+void EntityStats::AddToStart() { SetOriginalStats(); }
+
+void EntityStats::SetOriginalStats() {
+  if (entityData) {
+    health = entityData->maxEntityHealth;
+    shield = entityData->maxEntityShield;
+  }
+  if (auto* passives = GetComponent<EntityPassives>()) passives->ApplyPassives();
+  modHealth = health;
+  modShield = shield;
+}
+
+void EntityStats::AddToUpdate() {
+  if (!entityMovement) entityMovement = GetComponent<EntityMovement>();
+  if (!entityAirThrowability) entityAirThrowability = GetComponent<EntityAirThrowability>();
+  DeathCheck();
+}
+
+void EntityStats::DeathCheck() {
+  if (isAlive && health <= 0) {
+    DoOnDeath();
+    isAlive = false;
+  }
+}
+
+void EntityStats::PlayHitReaction() {
+  if (!isInterruptable || !entityAirThrowability) return;
+  if (entityAirThrowability->inAir)
+    entityAirThrowability->KeepInAir();
+  else if (entityMovement && entityMovement->entityBase)
+    entityMovement->entityBase->PlayOnHitAnim();
+}
+
+void EntityStats::DealHealthDamage(std::optional<int> dmg) {
+  const int damage = dmg.value_or(1);
+  health -= damage;
+  const bool bloody = detachableHandler && detachableHandler->isBloody;
+  if (bloody && ef) ef->DoOnHitHealthVisual();
+  // The coin is tossed on every hit so the random sequence does not depend on gore settings.
+  if (engine::Random::Range(0, 2) == 0 && bloody && ef) ef->SpawnDecal();
+  OnDamagedHealth(damage, float(modHealth), float(health));
+  if (SoundManager::Instance) SoundManager::Instance->PlayOnHitBody(transform()->position());
+  PlayHitReaction();
+}
+
+void EntityStats::DealShieldDamage(std::optional<int> dmg) {
+  const int damage = dmg.value_or(1);
+  shield -= damage;
+  if (ef) ef->DoOnHitShieldVisual();
+  OnDamagedShield(damage, float(modShield), float(shield));
+  if (SoundManager::Instance) SoundManager::Instance->PlayOnHitShield(transform()->position());
+  PlayHitReaction();
+}
+
+void EntityStats::DoOnDeath() {
+  if (actionManager) actionManager->canAttack = false;
+  if (entityMovement) entityMovement->SetEnabled(false);
+  if (SoundManager::Instance) SoundManager::Instance->PlayOnGore(transform()->position());
+  SettingsManager* settings = SettingsManager::Instance;
+  const bool gore = settings && settings->hasGore && settings->hasGore->Boolean;
+  if (!gore) {
+    if (entityMovement && entityMovement->entityBase) entityMovement->entityBase->PlayOnDeathAnim();
+    return;
+  }
+  if (detachableHandler && detachableHandler->isBloody && ef) ef->SpawnDecal();
+  // A fighter killed by something that never recorded its ability is thrown with the default strength.
+  const float strength = lastAbilityHit ? lastAbilityHit->displacementStrength : AbilitySO().displacementStrength;
+  if (detachableHandler && detachableHandler->ragdollHandling)
+    detachableHandler->ragdollHandling->TurnOnRagdollmitForce(strength + 1.f, hitterDir);
+}
+
+void EntityStats::DoDisplacementEffect(float durationTime, engine::Vector3 dir, float displacementStrength) {
+  engine::Log("Koncking back");
+  if (!isInterruptable || !entityMovement) return;
+  entityMovement->TimedInterrupt(1.0f);
+  physics::AddImpulse(entityMovement->rb, engine::math::Normalized(dir) * displacementStrength);
+}
+
+void EntityStats::DoStunEffect(float durationTime) {
+  if (!isInterruptable || isStunned) return;
+  Invoke("Normalize", durationTime);
+  if (entityMovement) entityMovement->SetInterrupt(true);
+  isStunned = true;
+  if (entityMovement) physics::StopBody(entityMovement->rb);
+}
+
+void EntityStats::DoAirLaunch(engine::GameObject* thrower) {
+  if (!isInterruptable || !entityAirThrowability) return;
+  entityAirThrowability->LaunchMe(thrower);
+  isBlocking = false;
+  if (scc) scc->TurnOffShield();
+}
+
+void EntityStats::DoHealthCorrosion(int healthDmgTotal) {
+  if (healthCorrosion_) StopCoroutine(healthCorrosion_);
+  healthCorrosion_ = StartCoroutine(Corrosion(healthDmgTotal, true));
+}
+
+void EntityStats::DoShieldCorrosion(int shieldDmgTotal) {
+  if (shieldCorrosion_) StopCoroutine(shieldCorrosion_);
+  shieldCorrosion_ = StartCoroutine(Corrosion(shieldDmgTotal, false));
+}
+
+engine::Routine EntityStats::Corrosion(int loops, bool isHealth) {
+  for (int i = 0; i < loops; ++i) {
+    if (isHealth) {
+      health -= 1;
+      if (ef) ef->DoOnHitHealthVisual();
+    } else {
+      shield -= 1;
+      if (ef) ef->DoOnHitShieldVisual();
+    }
+    engine::Log("Doing Dmg!");
+    co_await engine::WaitForSeconds(0.4f);
+  }
+}
+
+void EntityStats::Grab() {
+  isGrabbing = true;
+  if (entityMovement && entityMovement->entityBase) {
+    entityMovement->entityBase->PlayState("Grab_Still");
+    animation::SetBool(entityMovement->entityBase, "IsGrabbing", true);
+  }
+  if (entityMovement) entityMovement->SetInterrupt(true);
+}
+
+void EntityStats::GetGrabbed() {
+  isGrabbed = true;
+  EntityBase* base = entityMovement ? static_cast<EntityBase*>(entityMovement->entityBase) : nullptr;
+  if (base) base->PlayState("Grabbed");
+  if (scc) scc->TurnOffShield();
+  isBlocking = false;
+  if (base) animation::SetBool(base, "Grabbed", true);
+}
+
+void EntityStats::Normalize() { isStunned = false; }
+
+void EntityStats::DoImmunity(float iT) { StartCoroutine(doImmunityCoroutine(iT)); }
+
+engine::Routine EntityStats::doImmunityCoroutine(float immunityTime) { return Immunity(this, immunityTime); }
+
+engine::Routine EntityStats::Immunity(engine::Ptr<EntityStats> subject, float immunityTime) {
+  if (!subject) co_return;
+  subject->isImmune = true;
+  co_await engine::WaitForSecondsRealtime(immunityTime);
+  if (subject) subject->isImmune = false;
+}
+
+AbilitySO& EntityStats::MakeHitCopy(const AbilitySO& ability) {
+  if (hitCopy_)
+    *hitCopy_ = ability;
+  else
+    hitCopy_ = std::make_unique<AbilitySO>(ability);
+  return *hitCopy_;
+}
+
+}  // namespace game

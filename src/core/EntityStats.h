@@ -1,0 +1,99 @@
+// Health, shield and status effects of every fighter, player and enemy alike.
+// Hit sources decide whether a hit lands and call the operations here.
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "core/AbilityData.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+
+namespace game {
+
+class EntityMovement;
+class EntityAirThrowability;
+class EntityActionManager;
+class DetachableHandler;
+class EntityEffects;
+class ShieldCastCollider;
+
+class EntityStats : public engine::Component {
+ public:
+  EntityStats() = default;
+  /// A copy never shares the original's per-hit ability copy.
+  EntityStats(const EntityStats& other);
+
+  EntityDataSO* entityData = nullptr;
+  /// Never clamped: a pool may go below 0.
+  int health = 0;
+  int shield = 0;
+  engine::Ptr<EntityMovement> entityMovement;
+  engine::Ptr<EntityAirThrowability> entityAirThrowability;
+  engine::Ptr<EntityActionManager> actionManager;
+  /// The values that count as full for the bars.
+  int modHealth = 0;
+  int modShield = 0;
+  bool isAlive = true;
+  bool isStunned = false;
+  bool isImmune = false;
+  engine::Ptr<DetachableHandler> detachableHandler;
+  /// The ability of the most recent hit: a hit volume's per-hit copy, or a trap's asset.
+  AbilitySO* lastAbilityHit = nullptr;
+  /// Ground-plane unit vector from the most recent hitter to this fighter.
+  engine::Vector3 hitterDir{0};
+  engine::Ptr<EntityEffects> ef;
+  /// False: damage still applies, but no hit reaction, stun, displacement or launch.
+  bool isInterruptable = true;
+  bool isGrabbable = true;
+  bool isBlocking = false;
+  engine::Ptr<ShieldCastCollider> scc;
+  bool isGrabbing = false;
+  bool isGrabbed = false;
+
+  void Start() override;
+  void Update() override;
+
+  virtual void AddToUpdate();
+  virtual void AddToStart();
+  virtual void DoOnDeath();
+  virtual void OnDamagedShield(int damage, float maxValue, float newValue) {}
+  virtual void OnDamagedHealth(int damage, float maxValue, float newValue) {}
+  /// Knock-back for a positive strength, pull toward the hitter for a negative one.
+  virtual void DoDisplacementEffect(float durationTime, engine::Vector3 dir, float displacementStrength);
+
+  void SetOriginalStats();
+  void DeathCheck();
+
+  /// An absent amount counts as 1.
+  void DealHealthDamage(std::optional<int> dmg = std::nullopt);
+  void DealShieldDamage(std::optional<int> dmg = std::nullopt);
+
+  void DoStunEffect(float durationTime);
+  void DoAirLaunch(engine::GameObject* thrower);
+  /// Damage over time, one point per tick every 0.4 s; replaces a running one of the same kind.
+  void DoHealthCorrosion(int healthDmgTotal);
+  void DoShieldCorrosion(int shieldDmgTotal);
+  void Grab();
+  void GetGrabbed();
+  /// Ends a stun; reached by name from the delayed call a stun schedules.
+  void Normalize();
+  void DoImmunity(float iT);
+  /// Immune for `immunityTime` seconds of real time. Other components run it
+  /// themselves, so it keeps its subject by weak reference.
+  engine::Routine doImmunityCoroutine(float immunityTime);
+
+  /// Fills this fighter's per-hit buffer with a value copy of `ability` and returns it.
+  /// The buffer is reused by later hits, so steady fighting allocates nothing.
+  AbilitySO& MakeHitCopy(const AbilitySO& ability);
+
+ private:
+  static engine::Routine Immunity(engine::Ptr<EntityStats> subject, float immunityTime);
+  engine::Routine Corrosion(int loops, bool isHealth);
+  void PlayHitReaction();
+
+  std::unique_ptr<AbilitySO> hitCopy_;
+  engine::Coroutine healthCorrosion_, shieldCorrosion_;
+};
+
+}  // namespace game

@@ -1,0 +1,6 @@
+// Registers the player's component types.
+#pragma once
+
+namespace game {
+void RegisterPlayerTypes();
+}

@@ -1,0 +1,6 @@
+// Registers the presentation component types.
+#pragma once
+
+namespace game {
+void RegisterPresentationTypes();
+}

@@ -1,0 +1,23 @@
+// The options singleton; so far only the gore option fighters read.
+#pragma once
+
+#include "core/VariableAssets.h"
+#include "platform/core/Component.h"
+#include "platform/core/Scene.h"
+
+namespace game {
+
+class SettingsManager : public engine::Component {
+ public:
+  static inline engine::Ptr<SettingsManager> Instance;
+
+  BooleanSO* hasGore = nullptr;
+
+  /// The newest manager wins.
+  void Awake() override {
+    if (Instance && Instance.get() != this) engine::Destroy(Instance.get());
+    Instance = this;
+  }
+};
+
+}  // namespace game
