@@ -11,3 +11,7 @@ class AIBasicMovement : public EntityMovement {};
 class AIFleeMovement : public AIBasicMovement {};
 
 }  // namespace game
+
+// Types held by reference, completed here so that copies of this component
+// compile wherever it is used.
+#include "core/EntityStats.h"

@@ -8,3 +8,7 @@ namespace game {
 class PlayerMovement : public EntityMovement {};
 
 }  // namespace game
+
+// Types held by reference, completed here so that copies of this component
+// compile wherever it is used.
+#include "core/EntityStats.h"
