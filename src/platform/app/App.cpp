@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "platform/anim/AnimationSystem.h"
+#include "platform/app/AutoplayBot.h"
 #include "platform/app/RegisterAllTypes.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Engine.h"
@@ -41,10 +42,12 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o) {
   uint64_t seed = 0;
   auto* seedOpt = cli.add_option("--seed", seed, "seed of the shared random source");
   cli.add_option("--data-dir", o.dataDir, "the persistent data folder");
-  cli.add_option("--scene", o.scene, "first scene")->check(CLI::IsMember({"menu", "arena", "tutorial", "showcase"}));
+  cli.add_option("--scene", o.scene, "first scene")
+      ->check(CLI::IsMember({"menu", "arena", "tutorial", "sandbox", "showcase"}));
   cli.add_option("--screenshot", o.screenshot, "render --frames frames, save the last one as this PNG, exit");
   cli.add_flag("--autoplay", o.autoplay, "let the built-in bot play the player's part");
   cli.add_option("--levels", o.levels, "arena levels for --autoplay")->check(CLI::PositiveNumber);
+  cli.add_option("--max-seconds", o.maxSeconds, "stop after T seconds of game time")->check(CLI::NonNegativeNumber);
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -54,13 +57,27 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o) {
   return std::nullopt;
 }
 
+std::string AutoplaySummary(const AppResult& r) {
+  return fmt::format("autoplay: levels_won={} kills={} deaths={} coins={} frames={} mean_ms={:.3f} worst_ms={:.3f}",
+                     r.levelsWon, r.kills, r.deaths, r.coins, r.frames, r.meanMs, r.worstMs);
+}
+
 namespace {
+
+// After the shipped scenes' build indices.
+constexpr int kSandboxBuildIndex = 3;
+
+// A run with a bot and no time limit still ends: a bot that cannot finish its
+// fight (stuck, or an enemy it never reaches) must not hang a soak job.
+constexpr float kDefaultAutoplaySeconds = 600.f;
 
 // Data set-up: the persistent data folder (--data-dir), every asset, the scene
 // manager, then the first scene. Destroyed before the engine, so the scene's
 // persisters save on the way out.
 std::unique_ptr<GameData> StartData(Engine& engine, const AppOptions& options) {
   auto data = std::make_unique<GameData>(engine, BRAWLER_ASSET_DIR, options.dataDir);
+  // The fighting sandbox: one room, the player and one enemy of each kind.
+  data->scenes().SetBuildScene(kSandboxBuildIndex, "scenes/sandbox");
   if (options.scene == "showcase") {
     BuildShowcaseScene(*engine.SetScene(std::make_unique<Scene>("showcase")), BRAWLER_ASSET_DIR);
   } else if (!data->LoadFirstScene(options.scene)) {
@@ -84,7 +101,7 @@ void ForwardApplicationPause(const SDL_Event& event) {
 
 }  // namespace
 
-int RunApp(const AppOptions& options) {
+int RunApp(const AppOptions& options, AppResult* resultOut) {
   RegisterAllTypes();
   Time::Reset();
   Random::InitState(options.seed ? *options.seed : uint64_t(std::random_device{}()));
@@ -119,6 +136,10 @@ int RunApp(const AppOptions& options) {
   }
 
   std::unique_ptr<GameData> data = StartData(engine, options);
+  std::unique_ptr<AutoplayBot> bot;
+  if (options.autoplay) bot = std::make_unique<AutoplayBot>(engine, options.seed ? *options.seed : 0);
+  float maxSeconds = options.maxSeconds;
+  if (maxSeconds <= 0.f && bot) maxSeconds = kDefaultAutoplaySeconds;
   if (window) InstallScreenshotKey(*window, renderer, PersistentDataPath() / "screenshots");
 
   // Screenshots step time like the headless run, so the same frame count shows the same picture.
@@ -143,12 +164,30 @@ int RunApp(const AppOptions& options) {
     totalMs += ms;
     worstMs = std::max(worstMs, ms);
     ++frames;
-    if (frameLimit == 0 && headless && frames >= 600) break;  // a bare headless run is a smoke run
+    if (bot && bot->finished()) break;
+    if (maxSeconds > 0.f && Time::time >= maxSeconds) break;
+    // A time scale left at 0 (a pause nobody lifts) must not hold a limited run forever.
+    if (maxSeconds > 0.f && Time::unscaledTime >= 4.f * maxSeconds + 10.f) break;
+    // A bare headless run is a smoke run.
+    if (frameLimit == 0 && headless && maxSeconds <= 0.f && frames >= 600) break;
     if (!fixedStep && QualitySettings::targetFrameRate > 0) {
       std::this_thread::sleep_until(begin + std::chrono::duration_cast<Clock::duration>(
                                                 std::chrono::duration<double>(1.0 / QualitySettings::targetFrameRate)));
     }
   }
+  AppResult result;
+  result.frames = frames;
+  result.meanMs = frames ? totalMs / frames : 0.0;
+  result.worstMs = worstMs;
+  if (bot) {
+    AutoplayBot::Score score = bot->score();
+    result.autoplay = true;
+    result.levelsWon = score.levelsWon;
+    result.kills = score.kills;
+    result.deaths = score.deaths;
+    result.coins = score.coins;
+  }
+  bot.reset();
   // The scene goes first (its savers still find their assets), then the services.
   data.reset();
   if (window) StopUIGL(ui);  // while the GL context is alive
@@ -157,6 +196,9 @@ int RunApp(const AppOptions& options) {
   std::printf("%s\n", fmt::format("frames {} | simulated {:.2f} s | mean frame {:.3f} ms | worst frame {:.3f} ms",
                                   frames, Time::time, frames ? totalMs / frames : 0.0, worstMs)
                           .c_str());
+  if (result.autoplay) std::printf("%s\n", AutoplaySummary(result).c_str());
+  std::fflush(stdout);
+  if (resultOut) *resultOut = result;
   if (wantScreenshot && renderer.lastScreenshot().empty()) return 1;
   return 0;
 }

@@ -17,12 +17,25 @@ struct AppOptions {
   std::string screenshot;
   bool autoplay = false;
   int levels = 1;
+  /// Stop after this much game time, in seconds (0: no limit).
+  float maxSeconds = 0.f;
 };
+
+/// What a run did, as its last line prints it.
+struct AppResult {
+  int frames = 0;
+  double meanMs = 0, worstMs = 0;
+  bool autoplay = false;
+  int levelsWon = 0, kills = 0, deaths = 0, coins = 0;
+};
+
+/// The autoplay summary line: "autoplay: levels_won=W kills=K deaths=D coins=C frames=F mean_ms=M worst_ms=X".
+std::string AutoplaySummary(const AppResult& result);
 
 /// Parses the command line; returns the exit code to use when the program should stop at once.
 std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& options);
 
-/// Runs the game; returns the process exit code.
-int RunApp(const AppOptions& options);
+/// Runs the game; returns the process exit code and, when asked, what the run did.
+int RunApp(const AppOptions& options, AppResult* result = nullptr);
 
 }  // namespace engine
