@@ -136,14 +136,14 @@ TEST_F(TargetingTest, DamageMovesTheBarsAndDeathFreezesTheBodyAndAnnouncesItOnce
   auto* bars = scene->CreateGameObject("Bars");
   stats->healthBar = bars->AddComponent<BarScript>();
   stats->shieldBar = bars->AddComponent<BarScript>();
-  auto died = CreateAsset<GameEvent>("PlayerDied");
+  auto* died = static_cast<GameEvent*>(assets.emplace_back(CreateAsset<GameEvent>("PlayerDied")).get());
   int raised = 0;
   auto* listener = scene->CreateGameObject("Listener")->AddComponent<GameEventListener>();
   listener->SetEnabled(false);
-  listener->Event = died.get();
+  listener->Event = died;
   listener->Response.AddListener([&] { ++raised; });
   listener->SetEnabled(true);
-  stats->onPlayerDie = died.get();
+  stats->onPlayerDie = died;
 
   stats->DealShieldDamage(3);
   EXPECT_FLOAT_EQ(stats->shieldBar->lastValue, 7.f);
