@@ -16,11 +16,19 @@ class NavMeshAgent : public Component {
   float radius = 0.5f;
   bool isStopped = false;
 
-  bool SetDestination(const Vector3& target) { return false; }
+  /// Remembers the point asked for, so movers can be followed without a mesh.
+  bool SetDestination(const Vector3& target) {
+    destination_ = target;
+    return false;
+  }
+  Vector3 destination() const { return destination_; }
   void ResetPath() {}
   bool Warp(const Vector3& position) { return false; }
   bool isOnNavMesh() const { return false; }
   Vector3 velocity() const { return Vector3(0.f); }
+
+ private:
+  Vector3 destination_{0.f};
 };
 
 }  // namespace engine
