@@ -3,8 +3,8 @@
 // mouse and a gamepad, which also fire the ability slots and pause.
 #pragma once
 
-#include "core/EntityMovement.h"
 #include "core/EntityActionManager.h"
+#include "core/EntityMovement.h"
 #include "platform/core/Math.h"
 #include "platform/ui/Joystick.h"
 #include "ui/CanvasHelper.h"
