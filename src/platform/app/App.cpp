@@ -1,9 +1,9 @@
 #include "platform/app/App.h"
 
-#include <CLI/CLI.hpp>
 #include <SDL.h>
 #include <fmt/format.h>
 
+#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -29,6 +29,7 @@
 #include "platform/render/Showcase.h"
 #include "platform/render/Window.h"
 #include "platform/scene/GameData.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/ui/UIGL.h"
 #include "platform/ui/UISystem.h"

@@ -68,7 +68,8 @@ struct AutoplayBot::Controls {
 
 AutoplayBot::AutoplayBot(Engine& engine, uint64_t seed)
     : engine_(engine), rng_(seed ^ 0x5eedb07ull), controls_(std::make_unique<Controls>()) {
-  systemId_ = engine_.AddSystem(FramePhase::PollInput, [this] { Step(); }, kInputOrder);
+  systemId_ = engine_.AddSystem(
+      FramePhase::PollInput, [this] { Step(); }, kInputOrder);
 }
 
 AutoplayBot::~AutoplayBot() { engine_.RemoveSystem(systemId_); }
@@ -170,8 +171,7 @@ void AutoplayBot::Drive() {
       toMe.y = 0;
       Vector3 facing = enemy->transform()->forward();
       facing.y = 0;
-      if (glm::length(toMe) < 1e-3f || glm::dot(glm::normalize(toMe), glm::normalize(facing)) > 0.3f)
-        threatened = true;
+      if (glm::length(toMe) < 1e-3f || glm::dot(glm::normalize(toMe), glm::normalize(facing)) > 0.3f) threatened = true;
     }
   }
 
@@ -211,8 +211,8 @@ void AutoplayBot::Drive() {
     if (dodge >= 0 && (block < 0 || coin(rng_) < 0.4f)) {
       // Roll away sideways: aim the stick, then tap.
       Vector3 away = me - target->transform()->position();
-      Vector2 side = glm::length(Vector2(away.x, away.z)) > 1e-3f ? glm::normalize(Vector2(-away.z, away.x))
-                                                                  : Vector2(1, 0);
+      Vector2 side =
+          glm::length(Vector2(away.x, away.z)) > 1e-3f ? glm::normalize(Vector2(-away.z, away.x)) : Vector2(1, 0);
       Steer(side);
       Tap(dodge);
       return;

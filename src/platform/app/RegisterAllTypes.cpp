@@ -10,14 +10,15 @@
 #include "platform/anim/AnimatorController.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/audio/SoundAssets.h"
+#include "platform/input/Input.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/input/Input.h"
 #include "platform/reflect/AssetDatabase.h"
 #include "platform/reflect/EngineTypes.h"
 #include "platform/render/Material.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/UISystem.h"
+#include "player/CamFollow.h"
 #include "player/PlayerTypes.h"
 #include "presentation/PresentationTypes.h"
 #include "services/ServiceTypes.h"
@@ -56,6 +57,7 @@ void RegisterAllTypes() {
   game::RegisterCombatCoreTypes();
   game::RegisterCombatTypes();
   game::RegisterPlayerTypes();
+  game::RegisterCamFollow();
   game::RegisterAITypes();
   game::RegisterArenaTypes();
   game::RegisterPresentationTypes();
