@@ -12,13 +12,14 @@ build: deps
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release -j $(JOBS)
 
-# Opens the game window; with no display, plays the headless autoplay demo.
+# Opens the game window on the sandbox (until the menu leads into the game); with
+# no display, the bot fights the sandbox headless.
 run: build
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
-	  ./build/release/bin/brawler; \
+	  ./build/release/bin/brawler --scene sandbox; \
 	else \
 	  echo "No display found: running the headless demo"; \
-	  ./build/release/bin/brawler --headless --autoplay --levels 2 --seed 1; \
+	  ./build/release/bin/brawler --headless --autoplay --scene sandbox --seed 1 --max-seconds 120; \
 	fi
 
 test: deps

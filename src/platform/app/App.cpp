@@ -176,6 +176,7 @@ int RunApp(const AppOptions& options, AppResult* resultOut) {
                                                 std::chrono::duration<double>(1.0 / QualitySettings::targetFrameRate)));
     }
   }
+  if (options.onLastFrame) options.onLastFrame();
   AppResult result;
   result.frames = frames;
   result.meanMs = frames ? totalMs / frames : 0.0;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -19,6 +20,8 @@ struct AppOptions {
   int levels = 1;
   /// Stop after this much game time, in seconds (0: no limit).
   float maxSeconds = 0.f;
+  /// Called after the last frame, while the scene still stands (tools and tests look at it).
+  std::function<void()> onLastFrame;
 };
 
 /// What a run did, as its last line prints it.
