@@ -24,6 +24,8 @@ namespace engine {
 class Transform;
 
 class Animator : public Component {
+  friend void RegisterAnimationTypes();  // declares the controller as a data field
+
  public:
   enum class UpdateMode { Normal, UnscaledTime };
 
