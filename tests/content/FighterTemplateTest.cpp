@@ -10,6 +10,7 @@
 #include "combat/AnimatorCastColliderHelp.h"
 #include "combat/CastCollider.h"
 #include "combat/EntityCasting.h"
+#include "combat/RangedCastCollider.h"
 #include "combat/ShieldCastCollider.h"
 #include "core/EntityBase.h"
 #include "core/EntityController.h"
@@ -21,6 +22,7 @@
 #include "platform/render/Renderer.h"
 #include "player/PlayerMovement.h"
 #include "player/PlayerStats.h"
+#include "services/ObjectPooler.h"
 
 using namespace engine;
 using content_test::FindDescendant;
@@ -218,6 +220,39 @@ TEST_F(FighterTemplateTest, AStrikeFrameOpensTheArmedSlotAndTheClipHandsBack) {
   EXPECT_FALSE(volume->activeSelf()) << "the recovery closed it";
   Tick(clip->length + 0.2f);
   EXPECT_EQ(anim->GetCurrentStateName(), "SimpleLocomotion");
+  EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+}
+
+// The third volley's clip throws five projectiles from the pool, one from each
+// spawn point and each along its own direction.
+TEST_F(FighterTemplateTest, AVolleyThrowsFromEverySpawnPoint) {
+  testing_support::LogCapture log;
+  GameObject* poolGo = scene->CreateGameObject("Pool");
+  poolGo->SetActive(false);
+  auto* pool = poolGo->AddComponent<game::ObjectPooler>();
+  pool->pools.push_back({db->FindPrefab("prefabs/fighter_orb"), 8});
+  poolGo->SetActive(true);
+
+  GameObject* go = PlaceFighter(false);
+  ASSERT_NE(go, nullptr);
+  auto ranged = CreateAsset<game::AbilityFunctional>("Ranged3");
+  ranged->name = ranged->animStateName = "Ranged3";
+  ranged->castType = game::CastType::ranged;
+  ranged->hits = 1;
+  go->GetComponent<game::EntityCasting>()->Cast(game::CastType::ranged, ranged.get(), nullptr);
+  EXPECT_EQ(go->GetComponentInChildren<Animator>()->GetCurrentStateName(), "Ranged3");
+  EXPECT_TRUE(Scene::FindObjectsOfType<game::RangedCastCollider>().empty()) << "nothing leaves before the release";
+  Tick(0.6f);
+  std::vector<game::RangedCastCollider*> orbs = Scene::FindObjectsOfType<game::RangedCastCollider>();
+  ASSERT_EQ(orbs.size(), 5u);
+  for (size_t i = 0; i < orbs.size(); ++i) {
+    Vector3 v = orbs[i]->GetComponent<Rigidbody>()->velocity();
+    EXPECT_GT(v.z, 0.5f) << "thrown forward";
+    for (size_t j = 0; j < i; ++j) {
+      Vector3 w = orbs[j]->GetComponent<Rigidbody>()->velocity();
+      EXPECT_GT(glm::length(v - w), 0.1f) << "each along its own spawn point";
+    }
+  }
   EXPECT_TRUE(log.lines().empty()) << log.lines().front();
 }
 

@@ -5,9 +5,10 @@
     python3 tools/animgen/animgen.py --hooks    # also names the air and get-up state hooks
 
 The output is checked in; run this again after changing a pose, a beat or the
-skeleton. Events go only to receivers the fighter's model carries; the sound
-and slash-trail events are written with --presentation once those helpers take
-them.
+skeleton. Events go only to receivers the fighter's model carries: the sound
+and effect events are written with --presentation, once AnimatorSoundHelper
+and AnimatorVisualHelper take them; the state hooks with --hooks, once they
+are registered.
 """
 
 import argparse
@@ -105,9 +106,13 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--out", default=os.path.join(ROOT, "assets"), help="asset folder to write into")
     parser.add_argument("--hooks", action="store_true", help="name the in-air, get-up and idle state hooks")
+    parser.add_argument("--presentation", action="store_true",
+                        help="add sound and effect events, and the sound helper on the model")
     args = parser.parse_args()
 
     all_clips = clipdefs.build()
+    if args.presentation:
+        clipdefs.add_presentation(all_clips)
     for name, clip in all_clips.items():
         jsonout.write(os.path.join(args.out, clip_id(name) + ".json"), clip.doc())
     ctrl = controller(args.hooks)
@@ -117,7 +122,7 @@ def main():
             for cid in ids:
                 assert cid.split("/")[-1] in {n.lower() for n in all_clips}, cid
     jsonout.write(os.path.join(args.out, "animation", "fighter.json"), ctrl)
-    fighter.write(args.out)
+    fighter.write(args.out, args.presentation)
     print("wrote %d clips, the controller and the fighter template" % len(all_clips))
 
 

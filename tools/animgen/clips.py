@@ -122,7 +122,7 @@ def attack(name, cast, opens, closes, length, windup, strike, follow=None, teleg
     c.event(closes, "CloseCollidermitIndex", slot)
     for e in extra:
         c.event(*e)
-    c.slot = slot
+    c.slot, c.opens, c.closes = slot, opens, closes
     return c
 
 
@@ -246,7 +246,7 @@ def build():
         c.key(0, GUARD).key(opens * 0.7, wind).key(opens + 0.05, strike).key(length * 0.8, strike).key(length, GUARD)
         tg = TELEGRAPH_OF_SLOT[SLOT_OF["timedGroundBox"]]
         c.event(0, "OpenTGmitIndex", tg).event(opens, "IlvunerabilityEffect").event(length, "CloseTGmitIndex", tg)
-        c.slot = SLOT_OF["timedGroundBox"]
+        c.slot, c.opens, c.closes = SLOT_OF["timedGroundBox"], opens, length
         add(c)
 
     # Projectiles leave from the spawn points at the release.
@@ -259,7 +259,7 @@ def build():
         c = Clip(name, length)
         c.key(0, GUARD).key(release * 0.7, w).key(release + 0.04, s).key(release + 0.2, s).key(length, GUARD)
         c.event(release, event, arg)
-        c.slot = None
+        c.slot, c.opens, c.closes = None, release, release + 0.2
         add(c)
 
     # --- defence ---
@@ -331,3 +331,36 @@ def build():
     settle = add(Clip("GetUpRecover", 0.3))
     settle.key(0, GUARD).key(0.15, pose(Spine=(14, 0, 0), pos=(0, -0.07, 0))).key(0.3, GUARD)
     return clips
+
+
+# Sound and effect events, by state: (beat, method, argument). A beat is "open",
+# "close" or seconds. They go to AnimatorSoundHelper and AnimatorVisualHelper.
+_WOOSH = [("open", "PlayMeleeWoosh", None)]
+PRESENTATION = {name: _WOOSH for name in ["Melee_%d" % i for i in range(1, 8)] + ["UpperCut"] +
+                ["Heavy_%d" % i for i in range(1, 6)] + ["Slash", "Punch", "Kick", "SpearThrust", "Grab"]}
+PRESENTATION.update({
+    "LineCast": [("open", "DoLineCastFX", None), ("open", "PlayMeleeWoosh", None)],
+    "MediumLineCast": [("open", "DoLineCastFX", None), ("open", "PlayMeleeWoosh", None)],
+    "LongCast": [("open", "DoLongCastVisual", 1), ("close", "DoLongCastVisual", 0)],
+    "ConeCast": [("open", "DoConeCastFX", None), ("open", "PlayMeleeWoosh", None)],
+    "GroundSlam": [("open", "DoGroundSlamFX", None), ("open", "PlayGSExplosion", None)],
+    "JumpSlam": [("open", "DoJumpGroundSlamFX", None), ("open", "PlayGSExplosion", None)],
+    "Ranged1": [("open", "PlayRangedWoosh", None)],
+    "Ranged2": [("open", "PlayRangedWoosh", None)],
+    "Ranged3": [("open", "PlayRangedWoosh", None)],
+    "Parry": [(0, "PlayParryStartUp", None), ("open", "DoParryVisual", None)],
+    "Dodge": [(0, "PlayRoll", None)],
+    "GetUp": [(0, "PlayLand", None)],
+})
+
+
+def add_presentation(clips):
+    for name, events in PRESENTATION.items():
+        c = clips[name]
+        for beat, fn, arg in events:
+            t = {"open": getattr(c, "opens", 0), "close": getattr(c, "closes", c.length)}.get(beat, beat)
+            c.event(t, fn, arg)
+    # Footsteps as each foot comes down.
+    for name in ("Walk", "Run"):
+        c = clips[name]
+        c.event(0, "PlayFootStep").event(c.length / 2, "PlayFootStep")

@@ -15,7 +15,7 @@ import rig
 from slots import SLOTS, TELEGRAPHS
 
 MAT = {k: "materials/fighter_" + k for k in ("white", "gold", "skin", "dark", "shield", "charge", "glow_cyan",
-                                              "glow_violet", "glow_amber")}
+                                              "glow_violet", "glow_amber", "steel", "wood")}
 MAT["glow_green"] = "materials/pickup_glow"
 MAT["telegraph"] = "materials/telegraph"
 
@@ -138,8 +138,37 @@ VISUALS = [
 ]
 
 
+# The characters' weapons, all hidden: a character shows its own. Blades point
+# along the hand's forward axis. (holder bone, name, [(shape, offset, rotation, scale, material)]).
+WEAPONS = [
+    ("Hand_R", "Greatsword", [("Cylinder", (0, -0.05, 0), (90, 0, 0), (0.05, 0.12, 0.05), "wood"),
+                              ("Cube", (0, -0.05, 0.14), None, (0.3, 0.05, 0.05), "gold"),
+                              ("Cube", (0, -0.05, 0.75), None, (0.1, 0.025, 1.15), "steel")]),
+    ("Hand_R", "Staff", [("Cylinder", (0, -0.05, 0.25), (90, 0, 0), (0.05, 0.75, 0.05), "wood"),
+                         ("Sphere", (0, -0.05, 1.05), None, (0.14, 0.14, 0.14), "glow_cyan")]),
+    ("Hand_R", "Spear", [("Cylinder", (0, -0.05, 0.35), (90, 0, 0), (0.045, 0.95, 0.045), "wood"),
+                         ("Cone", (0, -0.05, 1.3), (90, 0, 0), (0.1, 0.25, 0.1), "steel")]),
+    ("Hand_R", "Axe", [("Cylinder", (0, -0.05, 0.25), (90, 0, 0), (0.05, 0.38, 0.05), "wood"),
+                       ("Cube", (0, 0.07, 0.55), None, (0.03, 0.22, 0.2), "steel")]),
+    ("Hand_R", "Sword", [("Cylinder", (0, -0.05, 0), (90, 0, 0), (0.045, 0.09, 0.045), "wood"),
+                         ("Cube", (0, -0.05, 0.11), None, (0.22, 0.04, 0.04), "gold"),
+                         ("Cube", (0, -0.05, 0.55), None, (0.07, 0.02, 0.8), "steel")]),
+    ("Elbow_L", "Shield", [("Cylinder", (-0.07, -0.14, 0.02), (0, 0, 90), (0.55, 0.025, 0.55), "steel"),
+                           ("Cylinder", (-0.09, -0.14, 0.02), (0, 0, 90), (0.2, 0.02, 0.2), "gold")]),
+]
+
+
+def weapons():
+    on = {}
+    for bone, name, parts in WEAPONS:
+        kids = [node("%s_%d" % (name, i), pos, rot, scale, [mesh(shape, mat)])
+                for i, (shape, pos, rot, scale, mat) in enumerate(parts)]
+        on.setdefault(bone, []).append(node(name, children=kids, active=False))
+    return on
+
+
 def skeleton():
-    pieces_on = {}
+    pieces_on = weapons()
     for bone, name, shape, offset, rot, scale, mat in BONE_PIECES:
         pieces_on.setdefault(bone, []).append(node(name, offset, rot, scale, [skinned(shape, mat)]))
     for name, bone, offset, shape, scale, capsule in PIECES:
@@ -164,7 +193,7 @@ def skeleton():
     return build("Hips")
 
 
-def model():
+def model(presentation=False):
     kids = [skeleton()]
     for name, bone, shape, centre, scale, mat in CUT_PARTS:
         kids.append(node(name, centre, None, scale, [skinned(shape, mat, bone)]))
@@ -178,6 +207,7 @@ def model():
          "AOEPos": ref("AOEPos", "Transform"), "TGList": [ref("Telegraphs/" + SLOTS[s][0]) for s in TELEGRAPHS],
          "is2h": False},
         {"type": "AnimatorVisualHelper"},
+    ] + ([{"type": "AnimatorSoundHelper"}] if presentation else []) + [
         {"type": "DetachableHandler"},
         {"type": "RagdollHandling"},
     ], children=kids)
@@ -253,9 +283,9 @@ def orb_spawns():
     return node("OrbSpawns", children=kids)
 
 
-def template():
+def template(presentation=False):
     casting = {
-        "type": "EntityCasting", "enabled": False, "entityCaster": ref(""),
+        "type": "EntityCasting", "enabled": False, "entityCaster": ref(""), "rangedCollID": ORB_ID,
         "orbSpawnPoses": [ref("OrbSpawns/Orb_%d" % i, "Transform") for i in range(5)], "orbThrowForce": 9.0,
         "castColliders": [volume_ref(i) for i in range(len(SLOTS))],
         "animatorCastColliderHelp": ref(MODEL, "AnimatorCastColliderHelp"),
@@ -281,7 +311,7 @@ def template():
         {"type": "PlayerTargetManager"},
     ]
     children = [
-        node("HeightController", children=[model()]),
+        node("HeightController", children=[model(presentation)]),
         hit_volumes(),
         telegraphs(),
         orb_spawns(),
@@ -291,6 +321,19 @@ def template():
         node("EnemyDetector", components=[{"type": "SphereCollider", "isTrigger": True, "radius": 7.0}]),
     ]
     return {"name": "Fighter", "components": components, "children": children}
+
+
+ORB_ID = "prefabs/fighter_orb_id"
+
+
+def orb():
+    """The projectile the ranged casts throw, taken from the pool by ORB_ID."""
+    return {"name": "FighterOrb", "tag": "Ranged", "components": [
+        {"type": "Rigidbody", "mass": 1, "useGravity": False, "collisionDetectionMode": "ContinuousSpeculative"},
+        {"type": "SphereCollider", "isTrigger": True, "radius": 0.25},
+        {"type": "RangedCastCollider", "myCollider": ref("", "SphereCollider"), "rb": ref("", "Rigidbody"),
+         "myPoolID": ORB_ID},
+    ], "children": [node("Mesh", scale=(0.35, 0.35, 0.35), components=[mesh("Sphere", "glow_cyan", False)])]}
 
 
 def materials():
@@ -308,10 +351,15 @@ def materials():
         "fighter_glow_cyan": lit([0.3, 0.9, 1.0, 1], emission=[0.2, 0.7, 0.9, 1]),
         "fighter_glow_violet": lit([0.7, 0.35, 1.0, 1], emission=[0.5, 0.2, 0.8, 1]),
         "fighter_glow_amber": lit([1.0, 0.7, 0.2, 1], emission=[0.8, 0.5, 0.1, 1]),
+        "fighter_steel": lit([0.72, 0.75, 0.8, 1], gloss=0.85),
+        "fighter_wood": lit([0.42, 0.27, 0.15, 1], gloss=0.2),
     }
 
 
-def write(assets):
-    jsonout.write(os.path.join(assets, "prefabs", "fighter.json"), template())
+def write(assets, presentation=False):
+    jsonout.write(os.path.join(assets, "prefabs", "fighter.json"), template(presentation))
+    jsonout.write(os.path.join(assets, "prefabs", "fighter_orb.json"), orb())
+    jsonout.write(os.path.join(assets, "prefabs", "fighter_orb_id.json"), {"type": "GameObjectSO",
+                                                                          "Prefab": "prefabs/fighter_orb"})
     for name, doc in materials().items():
         jsonout.write(os.path.join(assets, "materials", name + ".json"), doc)

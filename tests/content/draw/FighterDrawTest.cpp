@@ -72,6 +72,14 @@ TEST_F(FighterDrawTest, FightersReadAtTheGameCamerasDistance) {
   striker->transform()->SetRotation(math::Euler(0, 140, 0));
   kicker->transform()->SetRotation(math::Euler(0, 220, 0));
   blocker->transform()->SetRotation(math::Euler(0, 180, 0));
+  // Characters differ by weapon: show a few.
+  auto show = [](GameObject* go, const char* name) {
+    if (Transform* t = content_test::FindDescendant(go->transform(), name)) t->gameObject()->SetActive(true);
+  };
+  show(striker, "Greatsword");
+  show(blocker, "Sword");
+  show(blocker, "Shield");
+  show(kicker, "Spear");
   Frames(2);
   Freeze(striker, "Melee_1", 0.14f);
   Freeze(kicker, "Melee_4", 0.18f);
