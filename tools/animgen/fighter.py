@@ -5,7 +5,7 @@ Layout below the root:
   HitVolumes/<slot name>       the 14 hit volumes in slot order
   Telegraphs/<slot name>       floor telegraphs an enemy shows while winding up
   OrbSpawns/Orb_<i>            projectile spawn points, fanned out in front
-  AOEPos, AirCollisionDetector, EnemyDetector
+  AOEPos, GroundEffPos, BloodDecalPos, AirCollisionDetector, EnemyDetector
 """
 
 import os
@@ -193,8 +193,26 @@ def skeleton():
     return build("Hips")
 
 
+# Effects the animation events show and hide, apart from the loadout decorations:
+# the slash trails (found by name), the long-cast beam, the parry flash and the
+# immunity bubble. (name, position in model space, rotation, scale, shape, material).
+EFFECTS = [
+    ("Melee1", (0.15, 1.35, 0.55), (0, 0, -20), (0.9, 0.03, 0.35), "Cube", "glow_amber"),
+    ("Melee2", (-0.15, 1.35, 0.55), (0, 0, 20), (0.9, 0.03, 0.35), "Cube", "glow_amber"),
+    ("Melee3", (0.1, 1.3, 0.5), (0, -30, -10), (1.0, 0.03, 0.4), "Cube", "glow_amber"),
+    ("Melee4", (0.1, 0.9, 0.6), (0, 0, 0), (0.8, 0.03, 0.5), "Cube", "glow_amber"),
+    ("Melee5", (-0.1, 0.9, 0.6), (0, 0, 0), (0.8, 0.03, 0.5), "Cube", "glow_amber"),
+    ("UppercutSlash", (0.2, 1.4, 0.45), (0, 0, 80), (1.0, 0.03, 0.35), "Cube", "glow_amber"),
+    ("LongCastBeam", (0, 1.2, 4.3), None, (0.35, 0.35, 8.0), "Cube", "glow_cyan"),
+    ("ParryFlash", (0, 1.2, 0.5), None, (0.9, 1.0, 0.1), "Sphere", "shield"),
+    ("ImmunityBubble", (0, 1.0, 0), None, (1.6, 2.1, 1.6), "Sphere", "shield"),
+]
+
+
 def model(presentation=False):
     kids = [skeleton()]
+    for name, pos, rot, scale, shape, mat in EFFECTS:
+        kids.append(node(name, pos, rot, scale, [mesh(shape, mat, False)], active=False))
     for name, bone, shape, centre, scale, mat in CUT_PARTS:
         kids.append(node(name, centre, None, scale, [skinned(shape, mat, bone)]))
     for name, bone, offset, shape, scale, mat in VISUALS:
@@ -316,6 +334,8 @@ def template(presentation=False):
         telegraphs(),
         orb_spawns(),
         node("AOEPos", (0, 0.02, 0)),
+        node("GroundEffPos", (0, 0.02, 0.3)),
+        node("BloodDecalPos", (0, 0.02, 0)),
         node("AirCollisionDetector", components=[
             {"type": "SphereCollider", "isTrigger": True, "center": [0, 0.9, 0], "radius": 0.6}]),
         node("EnemyDetector", components=[{"type": "SphereCollider", "isTrigger": True, "radius": 7.0}]),

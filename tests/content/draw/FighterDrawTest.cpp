@@ -107,4 +107,63 @@ TEST_F(FighterDrawTest, FightersReadAtTheGameCamerasDistance) {
       << "the player's chest stands out from the floor";
 }
 
+// A sheet of poses, each state held at its telling moment, for reviewing the
+// clips by eye: poses.png beside fighters.png.
+TEST_F(FighterDrawTest, PoseSheet) {
+  ASSERT_NE(fighter, nullptr);
+  GameObject* sun = scene->CreateGameObject("Sun");
+  sun->AddComponent<Light>()->shadows = LightShadows::None;
+  sun->transform()->SetEulerAngles(Vector3(40, 160, 0));
+  GameObject* floor = scene->CreateGameObject("Floor");
+  auto* plane = floor->AddComponent<MeshRenderer>();
+  plane->SetPrimitive(PrimitiveType::Plane);
+  plane->SetSharedMaterial(db->Get<Material>("materials/floor"));
+  floor->transform()->SetLocalScale(Vector3(2, 1, 2));
+
+  struct Pose {
+    const char* state;
+    float at;
+  };
+  const Pose poses[] = {{"SimpleLocomotion", 0.15f},
+                        {"Melee_1", 0.13f},
+                        {"Melee_3", 0.15f},
+                        {"Melee_4", 0.17f},
+                        {"Melee_7", 0.18f},
+                        {"UpperCut", 0.17f},
+                        {"Heavy_1", 0.21f},
+                        {"Slash", 0.3f},
+                        {"Slash", 0.48f},
+                        {"LineCast", 0.38f},
+                        {"ConeCast", 0.38f},
+                        {"GroundSlam", 0.3f},
+                        {"GroundSlam", 0.48f},
+                        {"JumpSlam", 0.45f},
+                        {"Ranged1", 0.41f},
+                        {"Block_Hold", 0.3f},
+                        {"Dodge", 0.18f},
+                        {"OnHit", 0.1f},
+                        {"InAir", 0.2f},
+                        {"GetUp", 0.35f},
+                        {"OnDeath", 0.9f}};
+  const int columns = 7;
+  int i = 0;
+  for (const Pose& p : poses) {
+    Vector3 at(1.6f * float(i % columns - columns / 2), 0, 2.2f * float(i / columns));
+    GameObject* go = PlaceFighter(false, at);
+    go->transform()->SetRotation(math::Euler(0, 180, 0));
+    if (std::string(p.state) == "SimpleLocomotion")
+      go->GetComponentInChildren<Animator>()->SetFloat("MovementAmount", 1);
+    Freeze(go, p.state, p.at);
+    ++i;
+  }
+  GameObject* camGo = scene->CreateGameObject("Camera");
+  camGo->AddComponent<Camera>();
+  camGo->transform()->SetPosition(Vector3(0, 4.2f, 9.6f));
+  camGo->transform()->LookAt(Vector3(0, 0.7f, 2.0f));
+  Frames(2);
+  renderer->RequestScreenshot(std::filesystem::path(BRAWLER_SHOT_DIR) / "poses.png");
+  Frames(1);
+  EXPECT_FALSE(renderer->lastScreenshot().empty());
+}
+
 }  // namespace
