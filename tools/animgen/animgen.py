@@ -3,12 +3,14 @@
 
     python3 tools/animgen/animgen.py            # writes into assets/
     python3 tools/animgen/animgen.py --hooks    # also names the air and get-up state hooks
+    python3 tools/animgen/animgen.py --player   # wires the player's detector and block indicators
 
 The output is checked in; run this again after changing a pose, a beat or the
 skeleton. Events go only to receivers the fighter's model carries: the sound
 and effect events are written with --presentation, once AnimatorSoundHelper
 and AnimatorVisualHelper take them; the state hooks with --hooks, once they
-are registered.
+are registered; the player's enemy detector and the block volume's charge
+indicators with --player, once those components carry them.
 """
 
 import argparse
@@ -106,6 +108,8 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--out", default=os.path.join(ROOT, "assets"), help="asset folder to write into")
     parser.add_argument("--hooks", action="store_true", help="name the in-air, get-up and idle state hooks")
+    parser.add_argument("--player", action="store_true",
+                        help="wire the player's enemy detector and the block charges' indicators")
     parser.add_argument("--presentation", action="store_true",
                         help="add sound and effect events, and the sound helper on the model")
     args = parser.parse_args()
@@ -122,7 +126,7 @@ def main():
             for cid in ids:
                 assert cid.split("/")[-1] in {n.lower() for n in all_clips}, cid
     jsonout.write(os.path.join(args.out, "animation", "fighter.json"), ctrl)
-    fighter.write(args.out, args.presentation)
+    fighter.write(args.out, args.presentation, args.player)
     print("wrote %d clips, the controller and the fighter template" % len(all_clips))
 
 

@@ -261,7 +261,7 @@ def volume_ref(slot):
     return ref("HitVolumes/" + SLOTS[slot][0], volume_component(slot))
 
 
-def hit_volumes():
+def hit_volumes(player=False):
     kids = []
     for slot, (name, _) in enumerate(SLOTS):
         kind, pos, rot, size = SHAPES[slot]
@@ -273,6 +273,8 @@ def hit_volumes():
         if slot == 0:
             # Arming does not set the block volume's caster: it is the fighter's own.
             cc["myCaster"] = ref("", "EntityCasting")
+            if player:
+                cc["shieldHitIndicators"] = [ref("HitVolumes/Block/ChargeIndicator_%d" % i) for i in range(3)]
             children = [node("ShieldVisual", (0, 0, 0.1), None, (1.5, 1.7, 0.55), [mesh("Sphere", "shield", False)])]
             for i in range(3):
                 # Block charges: three small diamonds over the fighter's head.
@@ -301,7 +303,7 @@ def orb_spawns():
     return node("OrbSpawns", children=kids)
 
 
-def template(presentation=False):
+def template(presentation=False, player=False):
     casting = {
         "type": "EntityCasting", "enabled": False, "entityCaster": ref(""), "rangedCollID": ORB_ID,
         "orbSpawnPoses": [ref("OrbSpawns/Orb_%d" % i, "Transform") for i in range(5)], "orbThrowForce": 9.0,
@@ -330,7 +332,7 @@ def template(presentation=False):
     ]
     children = [
         node("HeightController", children=[model(presentation)]),
-        hit_volumes(),
+        hit_volumes(player),
         telegraphs(),
         orb_spawns(),
         node("AOEPos", (0, 0.02, 0)),
@@ -338,7 +340,8 @@ def template(presentation=False):
         node("BloodDecalPos", (0, 0.02, 0)),
         node("AirCollisionDetector", components=[
             {"type": "SphereCollider", "isTrigger": True, "center": [0, 0.9, 0], "radius": 0.6}]),
-        node("EnemyDetector", components=[{"type": "SphereCollider", "isTrigger": True, "radius": 7.0}]),
+        node("EnemyDetector", components=[{"type": "SphereCollider", "isTrigger": True, "radius": 7.0}] +
+             ([{"type": "PlayerEnemyManager"}] if player else [])),
     ]
     return {"name": "Fighter", "components": components, "children": children}
 
@@ -376,8 +379,8 @@ def materials():
     }
 
 
-def write(assets, presentation=False):
-    jsonout.write(os.path.join(assets, "prefabs", "fighter.json"), template(presentation))
+def write(assets, presentation=False, player=False):
+    jsonout.write(os.path.join(assets, "prefabs", "fighter.json"), template(presentation, player))
     jsonout.write(os.path.join(assets, "prefabs", "fighter_orb.json"), orb())
     jsonout.write(os.path.join(assets, "prefabs", "fighter_orb_id.json"), {"type": "GameObjectSO",
                                                                           "Prefab": "prefabs/fighter_orb"})
