@@ -12,9 +12,11 @@ void RegisterAnimationTypes() {
   RegisterType<AnimationClip, DataAsset>("AnimationClip");
   RegisterType<AnimatorController, DataAsset>("AnimatorController");
   RegisterType<StateMachineBehaviour, Object>("StateMachineBehaviour");
+  RegisterEnum<Animator::UpdateMode>({{"Normal", 0}, {"UnscaledTime", 1}});
   RegisterType<Animator, Component>("Animator")
       .Field("controller", &Animator::controller_)
       .Field("speed", &Animator::speed)
+      .Field("updateMode", &Animator::updateMode)
       .Field("keepStateOnDisable", &Animator::keepStateOnDisable);
 }
 
