@@ -1,0 +1,10 @@
+# The shipped fighter content: the template, its controller and clips, loaded from assets/.
+brawler_test(content content DEPS brawler_app)
+
+# The fighter drawn through OpenGL (Mesa under Xvfb); skips where no window can open.
+file(GLOB content_draw_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/content/draw/*.cpp)
+add_executable(test_content_draw ${content_draw_sources} ${CMAKE_CURRENT_SOURCE_DIR}/content/ContentFixture.cpp)
+target_link_libraries(test_content_draw PRIVATE test_support GTest::gtest_main brawler_app)
+target_include_directories(test_content_draw PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/content)
+target_compile_definitions(test_content_draw PRIVATE BRAWLER_SHOT_DIR="${CMAKE_CURRENT_BINARY_DIR}")
+gtest_discover_tests(test_content_draw DISCOVERY_TIMEOUT 120 PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
