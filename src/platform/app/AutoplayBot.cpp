@@ -9,16 +9,19 @@
 #include "core/EntityActionManager.h"
 #include "core/EntityStats.h"
 #include "core/GameStateManager.h"
+#include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UISystem.h"
 #include "player/PlayerActionButton.h"
 
 namespace engine {
@@ -33,6 +36,11 @@ constexpr int kMenuFinger = 30;
 // Distances on the ground, in metres.
 constexpr float kAttackReach = 1.9f;
 constexpr float kThreatReach = 3.2f;
+// Enemies this close, this many of them, are a crowd worth breaking away from.
+constexpr float kCrowdReach = 2.5f;
+constexpr int kCrowd = 3;
+// Projectiles nearer than this are answered.
+constexpr float kShotReach = 6.f;
 
 // What the bot does with a slot, read from the ability the slot holds (a person
 // reads the button's icon).
@@ -46,6 +54,41 @@ float GroundDistance(Vector3 a, Vector3 b) {
 bool Alive(GameObject* fighter) {
   auto* stats = fighter->GetComponent<game::EntityStats>();
   return stats && stats->isAlive;
+}
+
+// The attack `enemy` is playing toward `me` (the animation a person watches
+// for), or null.
+const game::AbilityFunctional* Swinging(GameObject* enemy, Vector3 me) {
+  auto* animator = enemy->GetComponentInChildren<Animator>();
+  auto* slots = enemy->GetComponent<game::EntityActionManager>();
+  if (!animator || !slots) return nullptr;
+  const std::string& state = animator->GetCurrentStateName();
+  const game::AbilityFunctional* playing = nullptr;
+  for (auto& holder : slots->actionHolders) {
+    game::AbilityFunctional* a = holder ? holder->ability : nullptr;
+    if (a && !a->neutral && a->castType != game::CastType::block && a->animStateName == state) playing = a;
+  }
+  if (!playing) return nullptr;
+  Vector3 toMe = me - enemy->transform()->position();
+  Vector3 facing = enemy->transform()->forward();
+  toMe.y = facing.y = 0;
+  bool facesMe = glm::length(toMe) < 1e-3f || glm::length(facing) < 1e-3f ||
+                 glm::dot(glm::normalize(toMe), glm::normalize(facing)) > 0.3f;
+  return facesMe ? playing : nullptr;
+}
+
+// A projectile close by and closing in.
+bool Incoming(Vector3 me) {
+  for (GameObject* shot : Scene::FindGameObjectsWithTag("Ranged")) {
+    Vector3 at = shot->transform()->position();
+    if (GroundDistance(me, at) > kShotReach) continue;
+    auto* body = shot->GetComponent<Rigidbody>();
+    Vector3 v = body ? body->velocity() : shot->transform()->forward();
+    Vector3 toMe = me - at;
+    toMe.y = v.y = 0;
+    if (glm::length(v) < 1e-3f || glm::dot(toMe, v) > 0.f) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -109,14 +152,14 @@ void AutoplayBot::Observe() {
   }
   // An enemy that was seen and is no longer found alive (dead, or taken away
   // after its death) counts as a kill.
-  std::set<uint64_t> alive;
+  std::set<int64_t> alive;
   for (GameObject* enemy : Scene::FindGameObjectsWithTag("Enemy")) {
     if (!enemy->GetComponent<game::EntityStats>()) continue;
     enemiesSeen_.insert(enemy->GetInstanceID());
     if (Alive(enemy)) alive.insert(enemy->GetInstanceID());
   }
   enemiesDead_.clear();
-  for (uint64_t id : enemiesSeen_)
+  for (int64_t id : enemiesSeen_)
     if (!alive.count(id)) enemiesDead_.insert(id);
   std::vector<GameObject*> players = Scene::FindGameObjectsWithTag("Player");
   if (!players.empty()) {
@@ -130,6 +173,9 @@ void AutoplayBot::Observe() {
 void AutoplayBot::Drive() {
   Controls& c = *controls_;
   Scene* scene = Scene::Active();
+  // Widgets are placed by the UI pass later in this phase; place them now so a
+  // touch lands where the button is drawn (the first frame has no layout yet).
+  if (UISystem* ui = UISystem::Get()) ui->Layout();
   if (!c.stick) c.stick = Scene::FindObjectOfType<Joystick>();
   if (c.buttons.empty()) {
     for (auto* b : Scene::FindObjectsOfType<game::PlayerActionButton>())
@@ -138,6 +184,8 @@ void AutoplayBot::Drive() {
 
   // Play starts when someone presses the start button.
   if (!game::GameStateManager::IsPlaying()) {
+    // Press again if a press did not take (the button appeared late).
+    if (c.startPressed && Time::unscaledTime - startPressedAt_ > 1.f) c.startPressed = false;
     if (!c.startPressed) {
       if (GameObject* go = scene->Find("StartButton")) c.startButton = go->GetComponent<Button>();
       if (RectTransform* rt = c.startButton ? RectOf(c.startButton.get()) : nullptr) {
@@ -146,6 +194,7 @@ void AutoplayBot::Drive() {
         c.fingerAt[kMenuFinger] = at;
         c.fingerUpIn[kMenuFinger] = 2;
         c.startPressed = true;
+        startPressedAt_ = Time::unscaledTime;
       }
     }
     return;
@@ -156,24 +205,34 @@ void AutoplayBot::Drive() {
   GameObject* player = players.front();
   Vector3 me = player->transform()->position();
 
+  // The nearest enemy, passing over one that has shrugged off our hits for a
+  // while (a raised guard): another enemy, or the same one later, is better.
+  const float now = Time::time;
   GameObject* target = nullptr;
   float best = 1e9f;
-  bool threatened = false;
+  bool threatened = false, rangedThreat = false;
   for (GameObject* enemy : Scene::FindGameObjectsWithTag("Enemy")) {
     if (!enemy->activeInHierarchy() || !Alive(enemy)) continue;
     Vector3 at = enemy->transform()->position();
     float d = GroundDistance(me, at);
-    if (d < best) best = d, target = enemy;
-    // A swing from close by that faces us is worth answering.
-    auto* casting = enemy->GetComponent<game::EntityCasting>();
-    if (casting && casting->combatState == game::EntityCasting::CombatStates::Attacking && d < kThreatReach) {
-      Vector3 toMe = me - at;
-      toMe.y = 0;
-      Vector3 facing = enemy->transform()->forward();
-      facing.y = 0;
-      if (glm::length(toMe) < 1e-3f || glm::dot(glm::normalize(toMe), glm::normalize(facing)) > 0.3f) threatened = true;
+    auto skip = avoidUntil_.find(enemy->GetInstanceID());
+    float rank = skip != avoidUntil_.end() && skip->second > now ? d + 50.f : d;
+    // Among those in reach, finish the most hurt one: a kill takes a fist out of the fight.
+    if (d <= kAttackReach + 1.f) {
+      auto* stats = enemy->GetComponent<game::EntityStats>();
+      if (stats) rank = d * 0.2f + 0.5f * float(std::max(0, stats->health) + std::max(0, stats->shield)) - 10.f;
+    }
+    if (rank < best) best = rank, target = enemy;
+    if (const game::AbilityFunctional* swing = Swinging(enemy, me)) {
+      if (swing->castType == game::CastType::ranged ? d < kShotReach * 2.f : d < kThreatReach) {
+        threatened = true;
+        rangedThreat |= swing->castType == game::CastType::ranged;
+      }
     }
   }
+  if (Incoming(me)) threatened = rangedThreat = true;
+  if (target) best = GroundDistance(me, target->transform()->position());
+  TrackProgress(target, best <= kAttackReach, now);
 
   auto slotFor = [&](SlotUse use) -> int {
     auto* eam = player->GetComponent<game::EntityActionManager>();
@@ -193,7 +252,6 @@ void AutoplayBot::Drive() {
     return -1;
   };
 
-  const float now = Time::time;
   // Let go of a raised block once the danger has passed.
   if (!c.held.empty() && now >= blockUntil_) {
     for (int slot : std::vector<int>(c.held.begin(), c.held.end())) Hold(slot, false);
@@ -208,7 +266,8 @@ void AutoplayBot::Drive() {
     nextDefenceTime_ = now + 1.2f;
     std::uniform_real_distribution<float> coin(0.f, 1.f);
     int dodge = slotFor(SlotUse::Dodge), block = slotFor(SlotUse::Block);
-    if (dodge >= 0 && (block < 0 || coin(rng_) < 0.4f)) {
+    // Shots are blocked (a roll rarely clears a volley); blows are rolled away from or blocked.
+    if (dodge >= 0 && (block < 0 || (!rangedThreat && coin(rng_) < 0.4f))) {
       // Roll away sideways: aim the stick, then tap.
       Vector3 away = me - target->transform()->position();
       Vector2 side =
@@ -226,6 +285,32 @@ void AutoplayBot::Drive() {
   }
   if (!c.held.empty()) {  // behind the shield: stand still
     Steer({0, 0});
+    return;
+  }
+
+  // Crowded: break away from the pack (toward open floor) so they come at us
+  // one or two at a time.
+  int close = 0;
+  Vector3 centre{0.f};
+  for (GameObject* enemy : Scene::FindGameObjectsWithTag("Enemy")) {
+    if (!enemy->activeInHierarchy() || !Alive(enemy)) continue;
+    Vector3 at = enemy->transform()->position();
+    if (GroundDistance(me, at) < kCrowdReach) ++close, centre += at;
+  }
+  if (close >= kCrowd && now >= nextBreakTime_) {
+    breakUntil_ = now + 1.0f;
+    nextBreakTime_ = now + 4.f;
+    centre /= float(close);
+    Vector3 away = me - centre;
+    away.y = 0;
+    Vector3 open = -me;  // the middle of the room
+    open.y = 0;
+    Vector3 run = (glm::length(away) > 1e-3f ? glm::normalize(away) : Vector3(1, 0, 0)) +
+                  (glm::length(open) > 1e-3f ? glm::normalize(open) * 0.6f : Vector3(0.f));
+    breakDir_ = glm::length(run) > 1e-3f ? glm::normalize(Vector2(run.x, run.z)) : Vector2(1, 0);
+  }
+  if (now < breakUntil_) {
+    Steer(breakDir_);
     return;
   }
 
@@ -252,14 +337,34 @@ void AutoplayBot::Drive() {
 
   lastDistance_ = 1e9f;
   stuckSince_ = now;
-  // In reach: face the enemy lightly (casts turn toward the target anyway) and swing.
+  // In reach: stand (casts turn toward the target anyway) and swing in short
+  // strings with a breath between them, so the fighter is back on its feet, free
+  // to block or roll, when the next enemy winds up.
   Steer({0, 0});
-  if (now >= nextAttackTime_) {
-    int slot = slotFor(SlotUse::Attack);
-    if (slot >= 0) {
-      Tap(slot);
-      nextAttackTime_ = now + std::uniform_real_distribution<float>(0.2f, 0.4f)(rng_);
-    }
+  if (now < nextAttackTime_) return;
+  int slot = slotFor(SlotUse::Attack);
+  if (slot < 0) return;
+  Tap(slot);
+  if (++stringHits_ >= std::uniform_int_distribution<int>(2, 4)(rng_)) {
+    stringHits_ = 0;
+    nextAttackTime_ = now + std::uniform_real_distribution<float>(0.2f, 0.35f)(rng_);
+  } else {
+    nextAttackTime_ = now + std::uniform_real_distribution<float>(0.2f, 0.35f)(rng_);
+  }
+}
+
+void AutoplayBot::TrackProgress(GameObject* target, bool inReach, float now) {
+  if (!target) return;
+  auto* stats = target->GetComponent<game::EntityStats>();
+  int pool = stats ? stats->health + stats->shield : 0;
+  // Only time spent in reach counts: walking up to an enemy is not failing to hurt it.
+  if (target->GetInstanceID() != trackedId_ || pool < trackedPool_ || !inReach) {
+    trackedId_ = target->GetInstanceID();
+    trackedPool_ = pool;
+    trackedSince_ = now;
+  } else if (now - trackedSince_ > 4.f) {
+    avoidUntil_[trackedId_] = now + 5.f;
+    trackedId_ = 0;
   }
 }
 

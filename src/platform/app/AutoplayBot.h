@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <random>
 #include <set>
@@ -18,6 +19,7 @@
 namespace engine {
 
 class Engine;
+class GameObject;
 
 class AutoplayBot {
  public:
@@ -48,6 +50,7 @@ class AutoplayBot {
   struct Controls;
   void Observe();
   void Drive();
+  void TrackProgress(GameObject* target, bool inReach, float now);
   void Steer(Vector2 direction);
   void Tap(int slot);
   void Hold(int slot, bool down);
@@ -57,13 +60,22 @@ class AutoplayBot {
   int systemId_ = 0;
   std::mt19937_64 rng_;
   std::unique_ptr<Controls> controls_;
-  std::set<uint64_t> enemiesSeen_, enemiesDead_;
+  std::set<int64_t> enemiesSeen_, enemiesDead_;
   bool playerSeen_ = false, playerDead_ = false, finished_ = false;
   int coinsAtStart_ = 0;
   bool coinsRead_ = false;
   float nextAttackTime_ = 0.f, blockUntil_ = 0.f, nextDefenceTime_ = 0.f;
   float stuckSince_ = 0.f, lastDistance_ = 1e9f;
   float sidestep_ = 0.f;
+  int stringHits_ = 0;
+  float breakUntil_ = 0.f, nextBreakTime_ = 0.f;
+  Vector2 breakDir_{0, 0};
+  float startPressedAt_ = 0.f;
+  // The current target's health and shield, and since when they last fell.
+  int64_t trackedId_ = 0;
+  int trackedPool_ = 0;
+  float trackedSince_ = 0.f;
+  std::map<int64_t, float> avoidUntil_;
 };
 
 }  // namespace engine

@@ -1,0 +1,19 @@
+# The whole game run as the app runs it: the autoplay bot in the sandbox, and the
+# sandbox rendered under a display.
+brawler_test(app app DEPS brawler_app)
+
+# Frames really drawn; skipped where no window can open. Mesa keeps allocations
+# past exit, so leak detection is off for this program only.
+file(GLOB app_display_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/display/*.cpp)
+add_executable(test_app_display ${app_display_sources})
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+target_link_libraries(test_app_display PRIVATE test_support GTest::gtest_main brawler_app PkgConfig::STB)
+gtest_discover_tests(test_app_display DISCOVERY_TIMEOUT 120 PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+
+# The command line itself: a short sandbox run by the bot ends with its summary line.
+add_test(NAME app_autoplay_sandbox_summary
+         COMMAND brawler --headless --autoplay --scene sandbox --seed 3 --max-seconds 5
+                 --data-dir ${CMAKE_BINARY_DIR}/tests/app-autoplay-data)
+set_tests_properties(app_autoplay_sandbox_summary PROPERTIES PASS_REGULAR_EXPRESSION
+  "\nautoplay: levels_won=[0-9]+ kills=[0-9]+ deaths=[0-9]+ coins=[0-9]+ frames=[0-9]+ mean_ms=[0-9.]+ worst_ms=[0-9.]+\n$")
