@@ -47,11 +47,33 @@ TEST_P(AutoplaySandbox, BotKillsEnemiesAndNothingGoesWrong) {
   EXPECT_LE(result.deaths, 1);
   EXPECT_GT(result.frames, 0);
   // A run that ends early did so because one side was wiped out.
-  if (result.frames < 90 * 60 - 1) EXPECT_TRUE(result.levelsWon == 1 || result.deaths == 1);
+  if (result.frames < 90 * 60 - 1) {
+    EXPECT_TRUE(result.levelsWon == 1 || result.deaths == 1);
+  }
   EXPECT_TRUE(log.bad.empty()) << log.bad.size() << " bad lines, first: " << log.bad.front();
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, AutoplaySandbox, ::testing::Values(1u, 7u, 42u));
+
+// Same seed, same fight: the soak run is only a balance check if it repeats.
+TEST(AutoplayRepeat, SameSeedPlaysTheSameRun) {
+  auto run = [](const std::string& name) {
+    engine::AppOptions options;
+    options.headless = true;
+    options.autoplay = true;
+    options.scene = "sandbox";
+    options.seed = 5;
+    options.maxSeconds = 20.f;
+    options.dataDir = FreshDataDir(name).string();
+    engine::AppResult result;
+    engine::RunApp(options, &result);
+    return result;
+  };
+  engine::AppResult a = run("repeat-a"), b = run("repeat-b");
+  EXPECT_EQ(a.frames, b.frames);
+  EXPECT_EQ(a.kills, b.kills);
+  EXPECT_EQ(a.deaths, b.deaths);
+}
 
 TEST(AutoplaySummaryLine, NamesEveryCountInOrder) {
   engine::AppResult r;

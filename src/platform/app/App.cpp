@@ -22,6 +22,7 @@
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/input/SdlInput.h"
+#include "platform/nav/NavMeshSurface.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderSystem.h"
@@ -84,6 +85,10 @@ std::unique_ptr<GameData> StartData(Engine& engine, const AppOptions& options) {
   } else if (!data->LoadFirstScene(options.scene)) {
     engine.SetScene(std::make_unique<Scene>(options.scene));
   }
+  // A fixed-step run bakes the first navmesh at once: a background bake lands on
+  // whichever frame the worker finishes, so the same seed would not play the same.
+  if (options.headless || !options.screenshot.empty())
+    for (NavMeshSurface* surface : Scene::FindObjectsOfType<NavMeshSurface>()) surface->BuildNavMesh();
   return data;
 }
 
