@@ -27,7 +27,7 @@ test: deps
 	@xvfb-run -a -s "-screen 0 1280x720x24" ctest --preset debug -j $(JOBS)
 
 bench: build
-	@for b in build/release/bin/bench_*; do echo "== $$b"; $$b; done
+	@./scripts/run-benchmarks build/release/bin build/bench/results.json
 
 clean:
 	rm -rf build

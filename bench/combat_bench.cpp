@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "AllocCounter.h"
+#include "combat/AnimatorCastColliderHelp.h"
 #include "combat/CastCollider.h"
 #include "combat/CombatTypes.h"
 #include "combat/EntityCasting.h"

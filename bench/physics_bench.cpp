@@ -94,13 +94,13 @@ void BM_PhysicsStep_Engine(benchmark::State& state) {
     world.Step(kStep);
   };
   // Settle onto the floor and let every buffer reach its working size.
-  for (int i = 0; i < 300; ++i) step();
+  for (int i = 0; i < 500; ++i) step();
   bench::AllocScope allocs;
   for (auto _ : state) step();
   state.counters["allocs/step"] = double(allocs.Per(state.iterations()));
   state.counters["manifolds"] = world.contactManifoldCount();
 }
-BENCHMARK(BM_PhysicsStep_Engine)->Arg(50)->Arg(200)->Iterations(400)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStep_Engine)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 struct BareWorld {
   btDefaultCollisionConfiguration config;
@@ -177,12 +177,12 @@ void BM_PhysicsStep_BareBullet(benchmark::State& state) {
     int manifolds = w.dispatcher.getNumManifolds();
     for (int m = 0; m < manifolds; ++m) touching += w.dispatcher.getManifoldByIndexInternal(m)->getNumContacts() > 0;
   };
-  for (int i = 0; i < 300; ++i) step();
+  for (int i = 0; i < 500; ++i) step();
   for (auto _ : state) step();
   benchmark::DoNotOptimize(touching);
   state.counters["manifolds"] = w.dispatcher.getNumManifolds();
 }
-BENCHMARK(BM_PhysicsStep_BareBullet)->Arg(50)->Arg(200)->Iterations(400)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStep_BareBullet)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

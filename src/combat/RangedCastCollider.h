@@ -27,3 +27,7 @@ class RangedCastCollider : public CastCollider {
 };
 
 }  // namespace game
+
+// Types held by reference, completed here so that copies of this component
+// compile wherever it is used.
+#include "platform/physics/Rigidbody.h"

@@ -18,11 +18,10 @@ class EntityAirThrowability : public engine::Component {
   bool keepInAir = false;
   engine::Ptr<engine::GameObject> myThrower;
 
-  void LaunchMe(engine::GameObject* thrower) {
-    launch = true;
-    myThrower = thrower;
-  }
-  void KeepInAir() { keepInAir = true; }
+  /// Records who launched the fighter. The flags stay as they are until the
+  /// flight exists: a launch nothing ever lands would lock the fighter's slots.
+  void LaunchMe(engine::GameObject* thrower) { myThrower = thrower; }
+  void KeepInAir() {}
 };
 
 }  // namespace game

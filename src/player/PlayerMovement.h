@@ -47,3 +47,7 @@ class PlayerMovement : public EntityMovement {
 };
 
 }  // namespace game
+
+// Types held by reference, completed here so that copies of this component
+// compile wherever it is used.
+#include "core/EntityStats.h"

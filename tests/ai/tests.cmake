@@ -1,4 +1,4 @@
-brawler_test(game_ai ai DEPS engine_reflect engine_input engine_ui game_core game_combat game_player game_ai game_arena
+brawler_test(game_ai ai DEPS brawler_app engine_reflect engine_input engine_ui game_core game_combat game_player game_ai game_arena
              game_presentation game_services)
 # The fighters come from the combat tests' fixture.
 if(TARGET test_game_ai)

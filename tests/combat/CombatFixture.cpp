@@ -15,6 +15,7 @@
 #include "core/EntityPassives.h"
 #include "core/GameEventListener.h"
 #include "platform/anim/Animator.h"
+#include "platform/app/RegisterAllTypes.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Rigidbody.h"
@@ -33,16 +34,7 @@ using namespace game;
 
 namespace combat_test {
 
-void RegisterFighterTypes() {
-  RegisterCoreTypes();
-  RegisterServiceTypes();
-  RegisterCombatCoreTypes();
-  RegisterCombatTypes();
-  RegisterPlayerTypes();
-  RegisterAITypes();
-  RegisterArenaTypes();
-  RegisterPresentationTypes();
-}
+void RegisterFighterTypes() { RegisterAllTypes(); }
 
 namespace {
 
@@ -56,12 +48,12 @@ T* Disabled(GameObject& go) {
 // The template as an authored fighter looks: role components of both sides,
 // casting and movers disabled until the assembly picks a role.
 // Every state the fighters play in these tests; each returns to locomotion when done.
-const char* const kStates[] = {"OnHit", "OnHit_Alt", "OnDeath", "Grab_Still", "Grabbed", "LineCast", "Block_Hold",
-                               "BlockReact", "BlockReact_Alt", "InAir", "InAir_Alt", "KeepInAir", "KeepInAir_Alt",
-                               "Melee_1", "Melee_2", "Melee_3", "Melee_4", "Melee_5", "UpperCut", "Heavy_1",
-                               "Heavy_2", "Heavy_3", "Heavy_4", "Hit", "Stun", "Push", "Acid", "Cast", "Throw",
-                               "Launch", "LongCast", "Ranged1", "Ranged3", "Parry", "Dodge", "GroundSlam", "Other",
-                               "Block", "Aerial", "Default"};
+const char* const kStates[] = {
+    "OnHit",          "OnHit_Alt", "OnDeath",   "Grab_Still", "Grabbed",       "LineCast", "Block_Hold", "BlockReact",
+    "BlockReact_Alt", "InAir",     "InAir_Alt", "KeepInAir",  "KeepInAir_Alt", "Melee_1",  "Melee_2",    "Melee_3",
+    "Melee_4",        "Melee_5",   "UpperCut",  "Heavy_1",    "Heavy_2",       "Heavy_3",  "Heavy_4",    "Hit",
+    "Stun",           "Push",      "Acid",      "Cast",       "Throw",         "Launch",   "LongCast",   "Ranged1",
+    "Ranged3",        "Parry",     "Dodge",     "GroundSlam", "Other",         "Block",    "Aerial",     "Default"};
 
 std::unique_ptr<AnimatorController> BuildController(const AnimationClip* jab) {
   auto c = CreateAsset<AnimatorController>("FighterController");
@@ -153,7 +145,8 @@ void CombatTest::SetUp() {
   jabClip->AddEvent(0.3f, "CloseCollidermitIndex", 9);
   controller = BuildController(jabClip.get());
   onHit = static_cast<GameObjectEvent*>(assets.emplace_back(CreateAsset<GameObjectEvent>("OnHit")).get());
-  fighterTemplate = std::make_unique<Prefab>("Fighter", [this](GameObject& root) { BuildFighter(root, onHit, controller.get()); });
+  fighterTemplate =
+      std::make_unique<Prefab>("Fighter", [this](GameObject& root) { BuildFighter(root, onHit, controller.get()); });
 }
 
 void CombatTest::TearDown() {

@@ -18,11 +18,11 @@
 #include "core/EntityMovement.h"
 #include "core/EntityStats.h"
 #include "core/GameEvent.h"
-#include "platform/core/Prefab.h"
-#include "platform/physics/Collider.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/anim/AnimatorController.h"
+#include "platform/core/Prefab.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "player/PlayerTargetManager.h"
@@ -32,7 +32,7 @@
 
 namespace combat_test {
 
-/// Registers every game type the fighter uses (named methods for events and delayed calls).
+/// Registers every engine and game type (fields for data files, named methods for events and delayed calls).
 void RegisterFighterTypes();
 
 /// The parts of one fighter copy, found once after it is created.

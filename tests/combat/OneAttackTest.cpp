@@ -32,6 +32,7 @@ TEST_F(OneAttackTest, SlotToDamageAndBack) {
   enemy.root->transform()->SetPosition(Vector3(0, 0, 2));
   Frames(2);
 
+  testing_support::LogCapture log;
   player.actions->ChooseAction(0);
   EXPECT_EQ(player.Slot(0)->state, State::active);
   EXPECT_EQ(player.Volume(9)->myAbility, jab) << "frontalBox_Small arms slot 9";
@@ -57,6 +58,7 @@ TEST_F(OneAttackTest, SlotToDamageAndBack) {
   Tick(0.2f);
   EXPECT_EQ(player.Slot(0)->state, State::ready);
   EXPECT_EQ(jab->shieldDmg, 2);
+  for (const std::string& line : log.lines()) ADD_FAILURE() << "unexpected log line: " << line;
 }
 
 }  // namespace

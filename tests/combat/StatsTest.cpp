@@ -149,13 +149,17 @@ TEST_F(StatsTest, UninterruptableFighterOnlyTakesDamage) {
   Fighter f = Spawn(false, 0);
   f.stats->isInterruptable = false;
   f.stats->DoStunEffect(1.f);
-  f.stats->DoAirLaunch(nullptr);
+  f.stats->DoAirLaunch(scene->CreateGameObject("Thrower"));
   f.stats->DoDisplacementEffect(1.f, Vector3(1, 0, 0), 5.f);
   f.stats->DealShieldDamage(2);
   EXPECT_FALSE(f.stats->isStunned);
-  EXPECT_FALSE(f.root->GetComponent<EntityAirThrowability>()->launch);
+  EXPECT_EQ(f.root->GetComponent<EntityAirThrowability>()->myThrower.get(), nullptr);
   EXPECT_EQ(f.stats->entityMovement->entityMovementState, EntityMovement::MovementState::Idle);
   EXPECT_EQ(f.stats->shield, 8);
+  EXPECT_FALSE(f.root->GetComponent<EntityBase>()->GetIsInState("OnHit")) << "no hit reaction";
+  f.stats->isInterruptable = true;
+  f.stats->DealHealthDamage(1);
+  EXPECT_TRUE(f.root->GetComponent<EntityBase>()->GetIsInState("OnHit"));
 }
 
 TEST_F(StatsTest, GoreDecidesBetweenDeathAnimationAndRagdoll) {
@@ -206,6 +210,21 @@ TEST_F(StatsTest, GrabFlagsAndStates) {
   EXPECT_FALSE(held.stats->isBlocking);
   EXPECT_TRUE(holder.root->GetComponent<EntityBase>()->GetIsInState("Grab_Still"));
   EXPECT_TRUE(held.root->GetComponent<EntityBase>()->GetIsInState("Grabbed"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StatsTest, AirLaunchDropsTheShield) {
+  Fighter f = Spawn(false, 0);
+  GameObject* thrower = scene->CreateGameObject("Thrower");
+  f.Volume(0)->gameObject()->SetActive(true);
+  f.stats->isBlocking = true;
+  f.stats->DoAirLaunch(thrower);
+  EXPECT_EQ(f.root->GetComponent<EntityAirThrowability>()->myThrower.get(), thrower);
+  EXPECT_FALSE(f.stats->isBlocking);
+  EXPECT_FALSE(f.Volume(0)->gameObject()->activeSelf());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/app/App.h"
 
 #include <CLI/CLI.hpp>
+#include <SDL.h>
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -18,6 +19,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/input/SdlInput.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderSystem.h"
@@ -26,6 +29,8 @@
 #include "platform/render/Window.h"
 #include "platform/scene/GameData.h"
 #include "platform/storage/DataFolder.h"
+#include "platform/ui/UIGL.h"
+#include "platform/ui/UISystem.h"
 
 namespace engine {
 
@@ -64,6 +69,19 @@ std::unique_ptr<GameData> StartData(Engine& engine, const AppOptions& options) {
   return data;
 }
 
+// A minimised window (a phone app sent to the background) pauses the scene,
+// which is when progress is saved; restoring it resumes.
+void ForwardApplicationPause(const SDL_Event& event) {
+  Scene* scene = Scene::Active();
+  if (!scene) return;
+  if (event.type == SDL_APP_WILLENTERBACKGROUND ||
+      (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_MINIMIZED))
+    scene->BroadcastApplicationPause(true);
+  else if (event.type == SDL_APP_DIDENTERFOREGROUND ||
+           (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_RESTORED))
+    scene->BroadcastApplicationPause(false);
+}
+
 }  // namespace
 
 int RunApp(const AppOptions& options) {
@@ -91,6 +109,14 @@ int RunApp(const AppOptions& options) {
   RenderSystem renderer(engine, window.get());
   const bool headless = !window;
   std::unique_ptr<AudioDevice> audio = AudioDevice::Create(headless);
+  InputSystem input(engine);
+  UISystem ui(engine, UISystem::Options{"", !headless});
+  if (window) {
+    ConfigureSdlInput();
+    window->AddEventHandler(HandleSdlEvent);
+    window->AddEventHandler(ForwardApplicationPause);
+    StartUIGL(ui);
+  }
 
   std::unique_ptr<GameData> data = StartData(engine, options);
   if (window) InstallScreenshotKey(*window, renderer, PersistentDataPath() / "screenshots");
@@ -125,6 +151,7 @@ int RunApp(const AppOptions& options) {
   }
   // The scene goes first (its savers still find their assets), then the services.
   data.reset();
+  if (window) StopUIGL(ui);  // while the GL context is alive
   engine.SetScene(nullptr);
 
   std::printf("%s\n", fmt::format("frames {} | simulated {:.2f} s | mean frame {:.3f} ms | worst frame {:.3f} ms",

@@ -10,11 +10,14 @@
 #include "platform/anim/AnimatorController.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/audio/SoundAssets.h"
+#include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/input/Input.h"
 #include "platform/reflect/AssetDatabase.h"
 #include "platform/reflect/EngineTypes.h"
 #include "platform/render/Material.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/ui/UISystem.h"
 #include "player/PlayerTypes.h"
 #include "presentation/PresentationTypes.h"
 #include "services/ServiceTypes.h"
@@ -41,9 +44,12 @@ void RegisterAssetReaders() {
 void RegisterAllTypes() {
   RegisterEngineTypes();
   RegisterPhysicsTypes();
+  RegisterNavTypes();
   RegisterAnimationTypes();
   RegisterRenderTypes();
   RegisterAudioTypes();
+  RegisterInputTypes();
+  RegisterUIFields();
   RegisterAssetReaders();
   game::RegisterCoreTypes();
   game::RegisterServiceTypes();

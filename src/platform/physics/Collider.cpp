@@ -25,9 +25,15 @@ void Collider::OnDisable() {
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
-  if (!record_) return nullptr;
-  if (PhysicsWorld* w = PhysicsWorld::Get()) w->Flush();
-  return record_ && record_->body ? record_->body->rb : nullptr;
+  if (record_) {
+    if (PhysicsWorld* w = PhysicsWorld::Get()) w->Flush();
+    if (record_) return record_->body ? record_->body->rb : nullptr;
+  }
+  // Out of the world (disabled): the body it would join when enabled again.
+  for (const Transform* t = transform(); t; t = t->parent())
+    for (auto& comp : t->gameObject()->components())
+      if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->IsAlive() && rb->record()) return rb;
+  return nullptr;
 }
 
 Vector3 Collider::worldCenter() const { return transform()->TransformPoint(center); }

@@ -5,7 +5,7 @@
 // while enabled and active; leaving it (disable, deactivation, destroy) sends
 // the exits of everything it was touching. Size fields are in the object's
 // local units and scale with the transform; changes are picked up at the next
-// physics step.
+// physics step or query.
 #pragma once
 
 #include <vector>
@@ -33,7 +33,7 @@ class Collider : public Component {
   /// Centre of the volume in the object's local space.
   Vector3 center{0.f};
 
-  /// The body it moves with, or null when static (also while not in the world).
+  /// The body it moves with, or null when static; while disabled, the body it would join.
   Rigidbody* attachedRigidbody() const;
   /// World-space centre of the volume.
   Vector3 worldCenter() const;

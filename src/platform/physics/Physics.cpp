@@ -53,14 +53,4 @@ int Physics::OverlapSphereNonAlloc(const Vector3& position, float radius, std::v
   return w ? w->OverlapSphere(position, radius, results, layerMask, triggers) : 0;
 }
 
-void RegisterPhysicsTypes() {
-  RegisterType<Collider, Component>("Collider");
-  RegisterType<BoxCollider, Collider>("BoxCollider");
-  RegisterType<SphereCollider, Collider>("SphereCollider");
-  RegisterType<CapsuleCollider, Collider>("CapsuleCollider");
-  RegisterType<Rigidbody, Component>("Rigidbody")
-      .Method("WakeUp", &Rigidbody::WakeUp)
-      .Method("Sleep", &Rigidbody::Sleep);
-}
-
 }  // namespace engine

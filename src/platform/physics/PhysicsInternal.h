@@ -69,7 +69,8 @@ struct BodyRecord {
   Quaternion rot{1, 0, 0, 0};
   bool dirty = false;
   bool inDirtyList = false;
-  int index = -1;  // in the world's body list
+  int index = -1;       // in the world's body list
+  bool nested = false;  // has a body among its ancestors
 };
 
 }  // namespace engine::detail

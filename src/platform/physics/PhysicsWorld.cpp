@@ -109,6 +109,7 @@ struct WorldImpl {
   uint64_t nextOrder = 1;
   uint64_t staticVersion = 1;
   uint32_t queryStamp = 0;
+  std::vector<ColliderRecord*> queryFound;
   bool flushing = false;
 
   std::vector<Pair> pairs, newPairs;
@@ -239,9 +240,27 @@ struct WorldImpl {
     MarkDirty(b);
   }
 
+  // Bullet never wakes a sleeping body for a collider without a body that appears, moves or
+  // goes away; without this a body resting on a vanished floor would hang in the air, and a
+  // trigger switched on around a resting body would never report it.
+  struct WakeBodies : btBroadphaseAabbCallback {
+    bool process(const btBroadphaseProxy* proxy) override {
+      auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+      if (BodyRecord* b = AsBody(o); b && !b->kinematic && !o->isActive()) o->activate(true);
+      return true;
+    }
+  };
+  void WakeAround(const btCollisionObject* o) {
+    btVector3 lo, hi;
+    o->getCollisionShape()->getAabb(o->getWorldTransform(), lo, hi);
+    WakeBodies cb;
+    broadphase->aabbTest(lo, hi, cb);
+  }
+
   void RemoveStandalone(ColliderRecord* r) {
     if (r->object) {
       if (r->object->getBroadphaseHandle()) world->removeCollisionObject(r->object.get());
+      if (!r->body) WakeAround(r->object.get());
       if (!r->body && !r->trigger) ++staticVersion;
       r->object.reset();
     }
@@ -401,7 +420,10 @@ struct WorldImpl {
     world->addCollisionObject(r->object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     // Bodyless colliders sleep so Bullet never refreshes them on its own; moving ones are refreshed by hand.
     r->object->forceActivationState(body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
-    if (!body && !trigger) ++staticVersion;
+    if (!body) {
+      WakeAround(r->object.get());
+      if (!trigger) ++staticVersion;
+    }
   }
 
   void ApplyMotionType(BodyRecord* b) {
@@ -559,6 +581,10 @@ struct WorldImpl {
     }
     Transform* t = rb->transform();
     PushBodyPose(b, t->position(), t->rotation(), true);
+    b->nested = false;
+    for (Transform* up = t->parent(); up && !b->nested; up = up->parent())
+      for (auto& comp : up->gameObject()->components())
+        if (auto* other = dynamic_cast<Rigidbody*>(comp.get()); other && other->record()) b->nested = true;
     // Apply every setting afresh.
     b->kinematic = !rb->isKinematic;
     b->gravity = !rb->useGravity;
@@ -644,9 +670,11 @@ struct WorldImpl {
       if (SamePose(p, q, r->pos, r->rot)) continue;
       r->pos = p;
       r->rot = q;
+      if (!r->body) WakeAround(r->object.get());  // what it leaves behind
       r->object->setWorldTransform(btTransform(ToBt(q), ToBt(p)));
       if (!r->body) {
         world->updateSingleAabb(r->object.get());
+        WakeAround(r->object.get());
         if (!r->trigger) ++staticVersion;
       }
     }
@@ -660,6 +688,7 @@ struct WorldImpl {
   }
 
   void WriteBack() {
+    bool anyNested = false;
     for (auto& bp : bodies) {
       BodyRecord* b = bp.get();
       if (b->kinematic || !b->body->isActive()) continue;
@@ -673,6 +702,20 @@ struct WorldImpl {
       b->pos = p;
       b->rot = q;
       b->rb->transform()->SetPositionAndRotation(p, q);
+      anyNested |= b->nested;
+    }
+    // A body below another (ragdoll bones) is dragged along when its ancestor's pose is written
+    // after its own; write it again, once per level of misordering.
+    for (int pass = 0; anyNested && pass < 8; ++pass) {
+      anyNested = false;
+      for (auto& bp : bodies) {
+        BodyRecord* b = bp.get();
+        if (!b->nested || b->kinematic) continue;
+        Transform* t = b->rb->transform();
+        if (SamePose(t->position(), t->rotation(), b->pos, b->rot)) continue;
+        t->SetPositionAndRotation(b->pos, b->rot);
+        anyNested = true;
+      }
     }
   }
 
@@ -799,16 +842,22 @@ struct WorldImpl {
     return it != pairs.end() && it->key == key ? &*it : nullptr;
   }
 
+  PendingExit* FindPendingExit(const Collider* a, const Collider* b) {
+    for (size_t i = pendingExits.size(); i-- > 0;)
+      if (pendingExits[i].a.get() == a && pendingExits[i].b.get() == b) return &pendingExits[i];
+    return nullptr;
+  }
+
   void DropPairsOf(ColliderRecord* r) {
     uint32_t s = uint32_t(r->slot);
     size_t w = 0;
     for (size_t i = 0; i < pairs.size(); ++i) {
       Pair& p = pairs[i];
       if (uint32_t(p.key >> 32) == s || uint32_t(p.key) == s) {
-        if (p.entered)
-          pendingExits.push_back(PendingExit{Ptr<Collider>(colliderSlots[size_t(p.key >> 32)]->collider),
-                                             Ptr<Collider>(colliderSlots[size_t(p.key & 0xffffffffu)]->collider),
-                                             p.kind, p.entered});
+        // Kept even when no side has entered yet: an enter still due in this dispatch finds it.
+        pendingExits.push_back(PendingExit{Ptr<Collider>(colliderSlots[size_t(p.key >> 32)]->collider),
+                                           Ptr<Collider>(colliderSlots[size_t(p.key & 0xffffffffu)]->collider), p.kind,
+                                           p.entered});
         continue;
       }
       pairs[w++] = p;
@@ -827,7 +876,6 @@ struct WorldImpl {
     ColliderRecord* orec = other->record();
     ColliderRecord* srec = self->record();
     Rigidbody* orb = orec && orec->body ? orec->body->rb : nullptr;
-    Rigidbody* srb = srec && srec->body ? srec->body->rb : nullptr;
     col.rigidbody = orb;
     col.relativeVelocity = BodyVelocity(orec) - BodyVelocity(srec);
     if (contactIndex >= 0) {
@@ -849,12 +897,12 @@ struct WorldImpl {
     if (!self->IsAlive() || !other->IsAlive()) return;
     GameObject* go = self->gameObject();
     if (!go || !go->activeInHierarchy()) return;
-    Ptr<GameObject> guard(go);
     Collision col;
     if (kind == kCollision) col = MakeCollision(self, other, type == kExit ? -1 : contactIndex, selfIsA);
     // Physics messages reach every component of the object, disabled ones included, as in the
-    // usual engine semantics game code is written against.
-    for (size_t i = 0; guard && i < go->components().size(); ++i) {
+    // usual engine semantics game code is written against. A handler may destroy the object;
+    // its memory lasts until the end of the frame.
+    for (size_t i = 0; go->IsAlive() && i < go->components().size(); ++i) {
       Component* c = go->components()[i].get();
       if (!c->IsAlive() || !go->activeInHierarchy()) continue;
       if (!other->IsAlive()) return;
@@ -898,13 +946,22 @@ struct WorldImpl {
         case kEnter:
         case kStay:
           for (int side = 0; side < 2; ++side) {
-            // The pair may have ended during this dispatch (a handler disabled a collider).
-            Pair* p = FindPair(e.key);
-            if (!p) break;
+            uint8_t* entered = nullptr;
+            if (Pair* p = FindPair(e.key)) {
+              entered = &p->entered;
+            } else {
+              // A handler ended the pair during this dispatch (disabled a collider, deactivated an
+              // object). The other side still hears the enter of this step, then its exit.
+              if (e.type != kEnter) break;
+              PendingExit* x = FindPendingExit(e.a, e.b);
+              if (!x) break;
+              if (!(side == 0 ? e.a : e.b)->record()) continue;  // the side that left hears nothing
+              entered = &x->entered;
+            }
             uint8_t bit = uint8_t(1 << side);
             if (e.type == kEnter) {
-              p->entered |= bit;
-            } else if (!(p->entered & bit)) {
+              *entered |= bit;
+            } else if (!(*entered & bit)) {
               continue;
             }
             if (side == 0)
@@ -1054,15 +1111,25 @@ uint64_t PhysicsWorld::staticGeometryVersion() const {
   return impl_->staticVersion;
 }
 
-void PhysicsWorld::CollectStaticGeometry(int layerMask, std::vector<float>& verts, std::vector<int>& tris) const {
+void PhysicsWorld::ForEachStaticCollider(const std::function<void(Collider&)>& fn) const {
   impl_->SyncTransforms();
-  std::vector<ColliderRecord*> sorted(impl_->liveColliders);
+  std::vector<ColliderRecord*> sorted;
+  for (ColliderRecord* r : impl_->liveColliders)
+    if (!r->body && !r->trigger && r->object) sorted.push_back(r);
   std::sort(sorted.begin(), sorted.end(), [](auto* x, auto* y) { return x->order < y->order; });
-  for (ColliderRecord* r : sorted) {
-    if (r->body || r->trigger || !r->object) continue;
-    if (!impl_->Accepts(r, layerMask, false)) continue;
-    r->collider->AppendTriangles(verts, tris);
-  }
+  // Copied first: `fn` may enable or disable colliders.
+  std::vector<Ptr<Collider>> colliders;
+  colliders.reserve(sorted.size());
+  for (ColliderRecord* r : sorted) colliders.emplace_back(r->collider);
+  for (auto& c : colliders)
+    if (c) fn(*c);
+}
+
+void PhysicsWorld::CollectStaticGeometry(int layerMask, std::vector<float>& verts, std::vector<int>& tris) const {
+  ForEachStaticCollider([&](Collider& c) {
+    int layer = c.gameObject()->layer;
+    if (layer >= 0 && layer < 32 && ((uint32_t(layerMask) >> layer) & 1u)) c.AppendTriangles(verts, tris);
+  });
 }
 
 int PhysicsWorld::bodyCount() const { return int(impl_->bodies.size()); }
@@ -1172,7 +1239,8 @@ int PhysicsWorld::OverlapSphere(const Vector3& position, float radius, std::vect
   btCollisionObject probe;
   probe.setCollisionShape(&sphere);
   probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), detail::ToBt(position)));
-  std::vector<ColliderRecord*> found;
+  std::vector<ColliderRecord*>& found = impl_->queryFound;  // no game code runs in between
+  found.clear();
   uint32_t stamp = ++impl_->queryStamp;
   SphereCallback cb(impl_.get(), &probe, layerMask, QueryTriggers(triggers), stamp, found);
   impl_->world->contactTest(&probe, cb);

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -54,6 +55,9 @@ class PhysicsWorld {
 
   /// Bumped whenever a solid collider without a body appears, disappears, moves or changes shape.
   uint64_t staticGeometryVersion() const;
+  /// Each live solid collider without a body, in the order they were enabled (its layer is its
+  /// object's, its world-space triangles come from Collider::AppendTriangles).
+  void ForEachStaticCollider(const std::function<void(Collider&)>& fn) const;
   /// World-space triangles of the live solid colliders without a body on `layerMask`.
   void CollectStaticGeometry(int layerMask, std::vector<float>& verts, std::vector<int>& tris) const;
 

@@ -77,6 +77,10 @@ void Rigidbody::SetConstraints(int c) {
   constraints = c;
   Live(this);
 }
+void Rigidbody::SetFreezeRotation(bool freeze) {
+  SetConstraints(freeze ? constraints | RigidbodyConstraints::FreezeRotation
+                        : constraints & ~RigidbodyConstraints::FreezeRotation);
+}
 void Rigidbody::SetDetectCollisions(bool d) {
   detectCollisions = d;
   Live(this);

@@ -67,6 +67,11 @@ class Rigidbody : public Component {
   /// Switching either way drops the body's motion (velocities and pending forces).
   void SetKinematic(bool kinematic);
   void SetConstraints(int c);
+  /// All three rotation axes frozen (the other constraint flags are kept).
+  bool freezeRotation() const {
+    return (constraints & RigidbodyConstraints::FreezeRotation) == RigidbodyConstraints::FreezeRotation;
+  }
+  void SetFreezeRotation(bool freeze);
   void SetDetectCollisions(bool d);
   void SetCollisionDetectionMode(CollisionDetectionMode m);
 

@@ -95,7 +95,7 @@ class GLBackend final : public RenderBackend {
   bool drawing() const override { return true; }
   void RenderScene(const FrameData& f) override;
   void RenderPost(const FrameData& f, const std::vector<TextItem>& text) override;
-  bool ReadPixels(Image& out) override;
+  bool ReadPixels(PixelImage& out) override;
 
  private:
   const GpuMesh& Upload(const Mesh& mesh);
@@ -517,7 +517,7 @@ void GLBackend::DrawText(const FrameData& f, const std::vector<TextItem>& items)
   glDisable(GL_BLEND);
 }
 
-bool GLBackend::ReadPixels(Image& out) {
+bool GLBackend::ReadPixels(PixelImage& out) {
   out.width = width_;
   out.height = height_;
   out.rgba.assign(size_t(width_) * size_t(height_) * 4, 0);

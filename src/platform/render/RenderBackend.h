@@ -13,7 +13,7 @@ namespace engine {
 class Mesh;
 class Material;
 class ParticleSystem;
-struct Image;
+struct PixelImage;
 
 struct DrawItem {
   const Mesh* mesh;
@@ -80,7 +80,7 @@ class RenderBackend {
   virtual void RenderScene(const FrameData& frame) = 0;
   virtual void RenderPost(const FrameData& frame, const std::vector<TextItem>& text) = 0;
   /// Reads the window's back buffer (the final frame) into `out`.
-  virtual bool ReadPixels(Image& out) = 0;
+  virtual bool ReadPixels(PixelImage& out) = 0;
 };
 
 /// Keeps nothing and draws nothing: the renderer state lives in the components.
@@ -89,7 +89,7 @@ class NullRenderBackend final : public RenderBackend {
   bool drawing() const override { return false; }
   void RenderScene(const FrameData&) override {}
   void RenderPost(const FrameData&, const std::vector<TextItem>&) override {}
-  bool ReadPixels(Image&) override { return false; }
+  bool ReadPixels(PixelImage&) override { return false; }
 };
 
 /// The OpenGL 3.3 back end; null (with a log line) when GL cannot be set up.

@@ -2,6 +2,8 @@
 // rate, ambient light and fog. Plain statics so the headless build keeps them too.
 #pragma once
 
+#include "platform/input/Screen.h"  // Screen: the render target size, shared with pointer input
+
 #include <string>
 
 #include "platform/core/Math.h"
@@ -47,12 +49,6 @@ struct RenderSettings {
   static inline float shadowDistance = 40.f;
 
   static void Reset();
-};
-
-/// Size of the render target in pixels (the window's drawable size; 1280x720 headless).
-struct Screen {
-  static inline int width = 1280;
-  static inline int height = 720;
 };
 
 }  // namespace engine

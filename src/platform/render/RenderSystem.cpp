@@ -86,13 +86,13 @@ PostSettings ResolvePost() {
 
 }  // namespace
 
-Color Image::PixelAt(int x, int y) const {
+Color PixelImage::PixelAt(int x, int y) const {
   if (x < 0 || y < 0 || x >= width || y >= height || rgba.empty()) return Color(0, 0, 0, 0);
   const uint8_t* p = &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
   return {p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, p[3] / 255.f};
 }
 
-bool WritePng(const Image& image, const std::filesystem::path& path) {
+bool WritePng(const PixelImage& image, const std::filesystem::path& path) {
   if (image.empty()) {
     Log(fmt::format("{}: no frame to save", path.string()));
     return false;
@@ -245,7 +245,7 @@ void RenderSystem::RenderPost() {
 
 void RenderSystem::ReadBack() {
   if (!captureRequested_ && screenshotRequests_.empty()) return;
-  Image image;
+  PixelImage image;
   if (!backend_->ReadPixels(image)) {
     for (auto& path : screenshotRequests_)
       Log(fmt::format("{}: no screenshot, nothing is drawn without a window", path.string()));

@@ -23,7 +23,7 @@ class RenderBackend;
 struct TextItem;
 struct FrameData;
 
-struct Image {
+struct PixelImage {
   int width = 0, height = 0;
   std::vector<uint8_t> rgba;  ///< rows from the top, 4 bytes a pixel
   bool empty() const { return rgba.empty(); }
@@ -32,7 +32,7 @@ struct Image {
 };
 
 /// Writes an image as PNG; false (with a log line naming the file) on failure.
-bool WritePng(const Image& image, const std::filesystem::path& path);
+bool WritePng(const PixelImage& image, const std::filesystem::path& path);
 
 struct RenderStats {
   int renderers = 0;      ///< live renderers with a mesh
@@ -63,7 +63,7 @@ class RenderSystem {
   void RequestScreenshot(const std::filesystem::path& path);
   /// Keeps a copy of the next final frame for `lastCapture()` (tests).
   void RequestCapture() { captureRequested_ = true; }
-  const Image& lastCapture() const { return capture_; }
+  const PixelImage& lastCapture() const { return capture_; }
   /// Path of the last screenshot written, empty until one was.
   const std::filesystem::path& lastScreenshot() const { return lastScreenshot_; }
 
@@ -85,7 +85,7 @@ class RenderSystem {
   bool captureRequested_ = false;
   std::vector<std::filesystem::path> screenshotRequests_;
   std::filesystem::path lastScreenshot_;
-  Image capture_;
+  PixelImage capture_;
   std::vector<TextItem> text_;
   std::unique_ptr<FrameData> frame_;
   RenderSystem* previous_ = nullptr;

@@ -93,12 +93,17 @@ void ComponentPanel(Component& c, int index) {
       bool enabled = c.enabled();
       if (ImGui::Checkbox("enabled", &enabled)) c.SetEnabled(enabled);
     }
-    EngineFields(c);
-    bool drew = Editor() && Editor()(c);
-    if (!drew) {
+    // Reflected fields when the type declares them; the built-in editors for the
+    // engine's own state otherwise (the Transform's sits behind accessors).
+    const bool reflected = !dynamic_cast<Transform*>(&c) && Editor() && Editor()(c);
+    if (!reflected) {
+      EngineFields(c);
       for (const TypeInfo* t = &type; t; t = t->base)
         for (const auto& f : t->fields) ImGui::BulletText("%s", f->name.c_str());
     }
+    // Raw edits of a slider's value or a toggle's state also move what shows it.
+    if (auto* slider = dynamic_cast<Slider*>(&c); slider && reflected) slider->SetValueWithoutNotify(slider->value());
+    if (auto* toggle = dynamic_cast<Toggle*>(&c); toggle && reflected) toggle->SetIsOnWithoutNotify(toggle->isOn());
   }
   ImGui::PopID();
 }

@@ -89,7 +89,7 @@ TEST_F(PhysicsTest, TorqueSpinsAndRotationFreezesHold) {
   GameObject* fighter = GameObject::Create("Fighter");
   auto* rb = fighter->AddComponent<Rigidbody>();
   rb->SetUseGravity(false);
-  rb->SetConstraints(RigidbodyConstraints::FreezeRotation);
+  rb->SetFreezeRotation(true);
   fighter->AddComponent<CapsuleCollider>();
   rb->AddForceAtPosition(Vector3(5, 0, 0), Vector3(0, 1, 0), ForceMode::Impulse);
   Steps(10);
@@ -207,4 +207,77 @@ TEST_F(PhysicsTest, CopiesGetTheirOwnBodies) {
   EXPECT_NEAR(copy->transform()->position().x, 5.f, 1e-4f);
   EXPECT_GT(copy->transform()->position().z, 0.1f);
   EXPECT_GT(original.go->transform()->position().z, 0.1f);
+}
+
+TEST_F(PhysicsTest, RestingBodiesWakeForSceneryThatAppearsOrGoes) {
+  GameObject* floor = Make("Floor", Vector3(0, -0.5f, 0));
+  floor->AddComponent<BoxCollider>()->size = Vector3(10, 1, 10);
+  Ball b = MakeBall(Vector3(0, 0.5f, 0), 1.f, true);
+  auto* rec = b.go->AddComponent<Recorder>();
+  Tick(4.f);
+  ASSERT_TRUE(b.rb->IsSleeping());
+
+  // A trap volume switched on around the resting body reports it.
+  GameObject* trap = Make("Trap", Vector3(0, 0.5f, 0));
+  trap->AddComponent<BoxCollider>()->isTrigger = true;
+  Steps(2);
+  EXPECT_EQ(rec->triggerEnters, 1);
+
+  // The floor goes away: the body falls instead of hanging in the air.
+  Tick(4.f);
+  floor->SetActive(false);
+  Tick(0.5f);
+  EXPECT_LT(b.go->transform()->position().y, -0.5f);
+}
+
+TEST_F(PhysicsTest, DormantBodyPartsWakeAndFlyWhenSwitchedOn) {
+  // Bones each with a body and a collider, held kinematic and switched off until death.
+  GameObject* model = Make("Model", Vector3(0, 1, 0));
+  std::vector<Collider*> parts;
+  for (auto [name, x] : {std::pair{"Hips", -0.6f}, std::pair{"Head", 0.6f}}) {
+    GameObject* bone = Make(name, Vector3(x, 1, 0), model->transform());
+    bone->AddComponent<Rigidbody>();
+    parts.push_back(bone->AddComponent<SphereCollider>());
+  }
+  for (Collider* c : parts) {
+    c->attachedRigidbody()->SetKinematic(true);
+    c->SetEnabled(false);
+  }
+  Tick(0.5f);
+  for (Collider* c : parts) {
+    EXPECT_NEAR(c->transform()->position().y, 1.f, 1e-5f);            // held in place
+    EXPECT_EQ(c->attachedRigidbody(), c->GetComponent<Rigidbody>());  // known while switched off
+  }
+  model->transform()->SetPosition(Vector3(0, 3, 0));  // the fighter walked on
+  for (Collider* c : parts) {
+    c->SetEnabled(true);
+    Rigidbody* rb = c->attachedRigidbody();
+    ASSERT_NE(rb, nullptr);
+    rb->SetKinematic(false);
+    rb->AddForce(Vector3(0, 0, 4), ForceMode::Impulse);
+  }
+  Steps(10);
+  for (Collider* c : parts) {
+    EXPECT_GT(c->transform()->position().z, 0.5f);
+    EXPECT_LT(c->transform()->position().y, 3.f);
+  }
+}
+
+TEST_F(PhysicsTest, BodiesBelowBodiesKeepTheirOwnMotion) {
+  GameObject* hips = Make("Hips", Vector3(0, 0, 0));
+  hips->AddComponent<SphereCollider>();
+  GameObject* hand = Make("Hand", Vector3(0, 3, 0), hips->transform());
+  hand->AddComponent<SphereCollider>();
+  // The child's body joins first, so its pose is written before its parent's.
+  auto* handBody = hand->AddComponent<Rigidbody>();
+  auto* hipsBody = hips->AddComponent<Rigidbody>();
+  for (Rigidbody* rb : {handBody, hipsBody}) rb->SetUseGravity(false);
+  hipsBody->SetVelocity(Vector3(5, 0, 0));
+  handBody->SetVelocity(Vector3(0, 0, 5));
+  Steps(10);
+  Vector3 h = hand->transform()->position();
+  EXPECT_NEAR(h.x, 0.f, 1e-3f);
+  EXPECT_NEAR(h.y, 3.f, 1e-3f);
+  EXPECT_NEAR(h.z, 1.f, 1e-2f);
+  EXPECT_NEAR(hips->transform()->position().x, 1.f, 1e-2f);
 }

@@ -2,6 +2,9 @@
 // through disabling, deactivating and re-activating.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <tuple>
+
 #include "PhysicsFixture.h"
 
 using namespace engine;
@@ -174,6 +177,27 @@ TEST_F(PhysicsTest, DisableDeactivateAndReactivateSendExitsAndEntersAgain) {
   EXPECT_TRUE(targetRec->log.empty());
 }
 
+TEST_F(PhysicsTest, LayersOfCollidersInsideOneBodyCountOneByOne) {
+  world->IgnoreLayerCollision(8, 9, true);
+  GameObject* fighter = Make("Fighter", Vector3(0, 0, 0));
+  fighter->AddComponent<Rigidbody>()->SetKinematic(true);
+  for (auto [name, layer, x] : {std::tuple{"Arm", 9, -0.3f}, std::tuple{"Leg", 10, 0.3f}}) {
+    GameObject* part = Make(name, Vector3(x, 0, 0), fighter->transform());
+    part->layer = layer;
+    part->AddComponent<SphereCollider>()->radius = 0.2f;
+  }
+  GameObject* sensor = Make("Sensor", Vector3(0, 0, 0));
+  sensor->layer = 8;
+  sensor->AddComponent<BoxCollider>()->isTrigger = true;
+  auto* rec = sensor->AddComponent<Recorder>();
+  Steps(2);
+  EXPECT_EQ(rec->log, std::vector<std::string>{"enter Leg"});
+  // Changing an object's layer takes effect at the next step.
+  fighter->transform()->Find("Arm")->gameObject()->layer = 11;
+  Steps(2);
+  EXPECT_EQ(rec->log, (std::vector<std::string>{"enter Leg", "enter Arm"}));
+}
+
 TEST_F(PhysicsTest, IgnoredLayersNeitherCollideNorReport) {
   world->IgnoreLayerCollision(8, 9, true);
   GameObject* floor = Make("Floor", Vector3(0, -0.5f, 0));
@@ -191,4 +215,59 @@ TEST_F(PhysicsTest, IgnoredLayersNeitherCollideNorReport) {
   EXPECT_LT(ghost->transform()->position().y, -1.f);  // fell through
   EXPECT_EQ(rec->enters(), 0);
   EXPECT_TRUE(world->GetIgnoreLayerCollision(9, 8));
+}
+
+namespace {
+// What game code does from inside a contact: a projectile that returns itself to
+// the pool, and a trap that destroys what it touched.
+class SelfDeactivator : public Behaviour {
+ public:
+  void OnTriggerEnter(Collider*) override { gameObject()->SetActive(false); }
+};
+class Crusher : public Behaviour {
+ public:
+  void OnTriggerEnter(Collider* other) override { DestroyImmediate(other->gameObject()); }
+};
+}  // namespace
+
+TEST_F(PhysicsTest, HandlersMayDeactivateOrDestroyDuringEvents) {
+  for (bool destroyOther : {false, true}) {
+    SCOPED_TRACE(destroyOther ? "destroys the other object" : "deactivates itself");
+    GameObject* shot = Make("Shot", Vector3(0, 0, 0));
+    shot->AddComponent<Rigidbody>()->SetKinematic(true);
+    shot->AddComponent<SphereCollider>()->isTrigger = true;
+    if (destroyOther)
+      shot->AddComponent<Crusher>();
+    else
+      shot->AddComponent<SelfDeactivator>();
+    GameObject* targets[2];
+    for (int i = 0; i < 2; ++i) {
+      targets[i] = Make("Target" + std::to_string(i), Vector3(0.3f * float(i + 1), 0, 0));
+      targets[i]->AddComponent<SphereCollider>();
+      targets[i]->AddComponent<Recorder>();
+    }
+    Ptr<GameObject> t0(targets[0]), t1(targets[1]);
+    Steps(3);
+    for (const Ptr<GameObject>& t : {t0, t1}) {
+      if (!t) continue;
+      // Whoever heard an enter hears its exit, and nothing more.
+      const auto& log = t->GetComponent<Recorder>()->log;
+      int enters = int(std::count(log.begin(), log.end(), "enter Shot"));
+      int exits = int(std::count(log.begin(), log.end(), "exit Shot"));
+      EXPECT_LE(enters, 1);
+      EXPECT_EQ(enters, exits);
+    }
+    if (destroyOther) {
+      EXPECT_FALSE(t0);
+      EXPECT_FALSE(t1);
+    } else {
+      // Both contacts began in the same step: each target hears it, then the exit.
+      EXPECT_FALSE(shot->activeSelf());
+      for (const Ptr<GameObject>& t : {t0, t1})
+        EXPECT_EQ(t->GetComponent<Recorder>()->log, (std::vector<std::string>{"enter Shot", "exit Shot"}));
+    }
+    for (GameObject* go : {shot, t0.get(), t1.get()})
+      if (go) DestroyImmediate(go);
+    Steps(1);
+  }
 }

@@ -128,6 +128,13 @@ TEST_F(PhysicsTest, OverlapSphereWithMasksAndTriggers) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(Names(Physics::OverlapSphere(Vector3(0, 0, 0), c.radius, c.mask, c.triggers)), c.expected);
   }
+  // A ray reports the very collider it hit on a many-collider body.
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(Vector3(0, 0, -1), Vector3(0, 0, -1), hit, 10.f, 1 << 10));
+  EXPECT_EQ(hit.collider->name(), "Hand");
+  EXPECT_EQ(hit.rigidbody(), fighter->GetComponent<Rigidbody>());
+  EXPECT_NEAR(hit.distance, 0.2f, 1e-3f);
+
   std::vector<Collider*> reused;
   EXPECT_EQ(Physics::OverlapSphereNonAlloc(Vector3(20, 0, 0), 1.f, reused), 1);
   EXPECT_EQ(Names(reused), std::vector<std::string>{"Distant"});
@@ -186,4 +193,19 @@ TEST_F(PhysicsTest, StaticGeometryForTheNavmesh) {
   uint64_t v2 = world->staticGeometryVersion();
   floor->SetActive(false);
   EXPECT_GT(world->staticGeometryVersion(), v2);
+}
+
+TEST_F(PhysicsTest, StaticCollidersAreListedInEnableOrder) {
+  Box("Floor", Vector3(0, -0.5f, 0), 0);
+  GameObject* wall = Box("Wall", Vector3(3, 1, 0), 11);
+  Box("Sensor", Vector3(0, 0, 3), 0, true);
+  Box("Crate", Vector3(0, 3, 0))->AddComponent<Rigidbody>();
+  std::vector<std::string> seen;
+  world->ForEachStaticCollider(
+      [&](Collider& c) { seen.push_back(c.name() + "@" + std::to_string(c.gameObject()->layer)); });
+  EXPECT_EQ(seen, (std::vector<std::string>{"Floor@0", "Wall@11"}));
+  wall->GetComponent<BoxCollider>()->SetEnabled(false);
+  seen.clear();
+  world->ForEachStaticCollider([&](Collider& c) { seen.push_back(c.name()); });
+  EXPECT_EQ(seen, std::vector<std::string>{"Floor"});
 }

@@ -15,3 +15,12 @@ target_link_libraries(test_engine_ui_draw PRIVATE test_support GTest::gtest_main
                                                   OpenGL::GL PkgConfig::STB)
 target_compile_definitions(test_engine_ui_draw PRIVATE BRAWLER_TEST_OUTPUT_DIR="${CMAKE_BINARY_DIR}/test-output")
 gtest_discover_tests(test_engine_ui_draw DISCOVERY_TIMEOUT 120 PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+
+# Widgets loaded from data, once field reflection is in the engine.
+if(TARGET engine_reflect)
+  file(GLOB ui_data_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/platform/ui/reflect/*.cpp)
+  add_executable(test_engine_ui_data ${ui_data_sources})
+  target_include_directories(test_engine_ui_data PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/platform/ui)
+  target_link_libraries(test_engine_ui_data PRIVATE test_support GTest::gtest_main engine_ui engine_input engine_reflect)
+  gtest_discover_tests(test_engine_ui_data DISCOVERY_TIMEOUT 120)
+endif()

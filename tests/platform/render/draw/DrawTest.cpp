@@ -46,13 +46,13 @@ class DrawTest : public testing_support::EngineTest {
     EngineTest::TearDown();
   }
 
-  Image Capture() {
+  PixelImage Capture() {
     renderer->RequestCapture();
     Frames(1);
     return renderer->lastCapture();
   }
   /// The pixel under a world point.
-  Color PixelAt(const Image& image, Camera* cam, Vector3 world) {
+  Color PixelAt(const PixelImage& image, Camera* cam, Vector3 world) {
     Vector3 s = cam->WorldToScreenPoint(world);
     return image.PixelAt(int(s.x), image.height - 1 - int(s.y));
   }
@@ -85,7 +85,7 @@ TEST_F(DrawTest, LitSideOfABoxIsBrighterThanItsShadedSide) {
   GameObject* box = Scene::Find("Box");
   box->transform()->SetPosition({0, 0.5f, 0});
   box->transform()->SetEulerAngles({0, 45, 0});
-  Image image = Capture();
+  PixelImage image = Capture();
   ASSERT_FALSE(image.empty());
   // Turned 45 degrees, the box shows the camera one face towards -X (into the light) and one towards +X.
   const Vector3 centre = box->transform()->position();
@@ -97,7 +97,7 @@ TEST_F(DrawTest, LitSideOfABoxIsBrighterThanItsShadedSide) {
 TEST_F(DrawTest, ShowcaseIsNeitherBlankNorOneColour) {
   BuildShowcaseScene(*scene, BRAWLER_ASSET_DIR);
   Frames(5);
-  Image image = Capture();
+  PixelImage image = Capture();
   ASSERT_EQ(image.width, 320);
   std::set<uint32_t> colours;
   float darkest = 1, brightest = 0;
@@ -127,9 +127,9 @@ TEST_F(DrawTest, TurningShadowsOffChangesTheFloorUnderTheBox) {
   Vector3 shadowSpot = box->transform()->position() + dir * (1.f / -dir.y);
   Vector3 sunlit = shadowSpot + Vector3(0, 0, -2.5f);
 
-  Image on = Capture();
+  PixelImage on = Capture();
   QualitySettings::shadows = ShadowQuality::Disable;
-  Image off = Capture();
+  PixelImage off = Capture();
   ASSERT_FALSE(on.empty());
   float underOn = Luma(PixelAt(on, cam, shadowSpot)), underOff = Luma(PixelAt(off, cam, shadowSpot));
   EXPECT_LT(underOn + 0.1f, underOff) << "shadowed " << underOn << ", unshadowed " << underOff;

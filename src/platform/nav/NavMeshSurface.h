@@ -1,0 +1,107 @@
+// NavMeshSurface: bakes the navmesh that agents walk on from the solid
+// colliders without a Rigidbody (static geometry) on the layers of `layerMask`.
+//
+// While enabled it watches the physics world's static geometry; when that
+// changes (rooms appearing over the first seconds of an arena) it collects the
+// triangles on the main thread, bakes them on a worker thread, and swaps the
+// new mesh in at the end of a frame. Agents keep their place, velocity and
+// destination across a swap. A bake that fails keeps the previous mesh and logs
+// one line naming the surface and the reason.
+//
+// Each collider is baked as a solid: its top is walkable, its inside never. The
+// mesh is one tile; a world wider than about 2000 cells gets coarser cells (and
+// a warning) rather than an oversized bake.
+//
+// The most recently enabled surface is the current one; agents and NavMesh
+// queries use it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/Component.h"
+
+namespace engine {
+
+class Engine;
+namespace detail {
+class NavRuntime;
+class NavBakeResult;
+struct NavBakeJob;
+}  // namespace detail
+
+class NavMeshSurface : public Component {
+ public:
+  NavMeshSurface();
+  /// Copies the settings; the copy bakes its own mesh when enabled.
+  NavMeshSurface(const NavMeshSurface& o);
+  ~NavMeshSurface() override;
+
+  /// Layers whose static colliders are baked (all by default).
+  int layerMask = ~0;
+  float agentRadius = 0.5f;
+  float agentHeight = 2.f;
+  /// Highest step an agent walks up or down.
+  float agentClimb = 0.4f;
+  /// Steepest walkable slope in degrees.
+  float agentSlope = 45.f;
+  /// Horizontal and vertical sampling of the world, in world units.
+  float cellSize = 0.2f;
+  float cellHeight = 0.1f;
+  /// Walkable islands smaller than this (square units) are dropped.
+  float minRegionArea = 2.f;
+  /// Re-bake in the background whenever the static geometry changes.
+  bool autoUpdate = true;
+
+  /// The surface agents and queries use: the most recently enabled one, or null.
+  static NavMeshSurface* current();
+
+  /// Bakes now on the calling thread and swaps the mesh in at once. False when
+  /// the bake failed (the previous mesh stays) or there was nothing walkable.
+  bool BuildNavMesh();
+  /// Asks for a background re-bake, started at the next frame boundary.
+  void UpdateNavMesh() { dirty_ = true; }
+
+  bool hasNavMesh() const;
+  /// True while a background bake runs.
+  bool isBaking() const { return job_ != nullptr; }
+  /// Meshes swapped in so far (each successful bake counts).
+  int bakeCount() const { return bakeCount_; }
+  int polygonCount() const;
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+  // --- used by the agents and queries ---
+  detail::NavRuntime* runtime() const { return runtime_.get(); }
+
+ private:
+  void FrameBoundary();
+  /// The baked input: triangles of every static solid collider on the mask, and
+  /// where each collider's triangles end.
+  struct Geometry {
+    std::vector<float> verts;
+    std::vector<int> tris;
+    std::vector<int> solidEnds;
+  };
+  Geometry Collect() const;
+  uint64_t Hash(const Geometry& g) const;
+  void StartBake();
+  void FinishBake();
+  void CancelBake();
+  bool Apply(detail::NavBakeResult&& result, uint64_t hash);
+
+  std::unique_ptr<detail::NavRuntime> runtime_;
+  std::unique_ptr<detail::NavBakeJob> job_;
+  uint64_t seenGeometryVersion_ = 0;
+  uint64_t bakedHash_ = 0;
+  bool dirty_ = true;
+  int bakeCount_ = 0;
+  Engine* engine_ = nullptr;  // whose frame phases the systems below joined
+  int stepSystem_ = 0;
+  int boundarySystem_ = 0;
+};
+
+}  // namespace engine
