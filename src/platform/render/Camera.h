@@ -8,6 +8,9 @@
 
 namespace engine {
 
+/// What fills the view behind the scene: the sky gradient of RenderSettings, or `backgroundColor`.
+enum class CameraClearFlags { Skybox, SolidColor };
+
 class Camera : public Component {
  public:
   float fieldOfView = 60.f;  ///< vertical, degrees
@@ -16,6 +19,7 @@ class Camera : public Component {
   bool orthographic = false;
   float orthographicSize = 5.f;  ///< half the view height in world units
   Color backgroundColor{0.19f, 0.3f, 0.47f, 1.f};
+  CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
   /// Among several cameras the one with the highest depth renders.
   float depth = 0.f;
 

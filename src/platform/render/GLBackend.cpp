@@ -8,6 +8,8 @@
 #include <array>
 #include <fstream>
 #include <glm/gtc/type_ptr.hpp>
+#include <map>
+#include <string>
 #include <unordered_map>
 
 #include "platform/core/Log.h"
@@ -27,9 +29,12 @@ Vector3 LinearRgb(const Color& c) {
   return {f(c.r), f(c.g), f(c.b)};
 }
 
+// Set once the context is known: phones and Mesa's ES contexts compile GLSL ES 3.00.
+bool esContext = false;
+
 GLuint Compile(GLenum type, const char* body, std::string* error) {
   GLuint s = glCreateShader(type);
-  const char* sources[] = {gl_shaders::VersionHeader(), body};
+  const char* sources[] = {gl_shaders::VersionHeader(esContext), body};
   glShaderSource(s, 2, sources, nullptr);
   glCompileShader(s);
   GLint ok = 0;
@@ -47,7 +52,8 @@ GLuint Compile(GLenum type, const char* body, std::string* error) {
 // A linked program and its uniform locations, looked up once by name.
 struct Program {
   GLuint id = 0;
-  std::unordered_map<std::string, GLint> locations;
+  // Ordered with a transparent comparison, so looking a name up never builds a string.
+  std::map<std::string, GLint, std::less<>> locations;
   bool Build(const char* vs, const char* fs, std::string* error) {
     GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
     GLuint f = v ? Compile(GL_FRAGMENT_SHADER, fs, error) : 0;
@@ -71,7 +77,7 @@ struct Program {
   GLint operator[](const char* name) {
     auto it = locations.find(name);
     if (it != locations.end()) return it->second;
-    return locations[name] = glGetUniformLocation(id, name);
+    return locations.emplace(name, glGetUniformLocation(id, name)).first->second;
   }
 };
 
@@ -102,12 +108,13 @@ class GLBackend final : public RenderBackend {
   void ResizeTargets(int w, int h);
   void ResizeShadowMap(int size);
   void DrawShadowMap(const FrameData& f);
+  void DrawSky(const FrameData& f);
   void DrawOpaque(const FrameData& f);
   void DrawParticles(const FrameData& f);
   void DrawText(const FrameData& f, const std::vector<TextItem>& text);
   void LoadFont();
 
-  Program lit_, depth_, particle_, post_, text_;
+  Program lit_, depth_, particle_, post_, text_, sky_;
   std::unordered_map<const Mesh*, std::pair<uint64_t, GpuMesh>> meshes_;
   GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
   int targetW_ = 0, targetH_ = 0;
@@ -115,7 +122,7 @@ class GLBackend final : public RenderBackend {
   int shadowSize_ = 0;
   GLuint emptyVao_ = 0;
   GLuint dynVao_ = 0, dynVbo_ = 0;
-  std::vector<float> scratch_;
+  std::vector<float> scratch_, shadowScratch_;  // reused every frame
   BakedFont font_;
   int width_ = 0, height_ = 0;
 };
@@ -134,12 +141,15 @@ bool GLBackend::Init(std::string* error) {
     if (error) *error = "no OpenGL 3.3 entry points";
     return false;
   }
+  const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  esContext = version && std::string(version).rfind("OpenGL ES", 0) == 0;
   std::string e;
   if (!lit_.Build(gl_shaders::kLitVertex, gl_shaders::kLitFragment, &e) ||
       !depth_.Build(gl_shaders::kDepthVertex, gl_shaders::kDepthFragment, &e) ||
       !particle_.Build(gl_shaders::kParticleVertex, gl_shaders::kParticleFragment, &e) ||
       !post_.Build(gl_shaders::kFullscreenVertex, gl_shaders::kPostFragment, &e) ||
-      !text_.Build(gl_shaders::kTextVertex, gl_shaders::kTextFragment, &e)) {
+      !text_.Build(gl_shaders::kTextVertex, gl_shaders::kTextFragment, &e) ||
+      !sky_.Build(gl_shaders::kFullscreenVertex, gl_shaders::kSkyFragment, &e)) {
     if (error) *error = "shader: " + e;
     return false;
   }
@@ -157,7 +167,7 @@ GLBackend::~GLBackend() {
     glDeleteBuffers(1, &entry.second.vbo);
     glDeleteBuffers(1, &entry.second.ibo);
   }
-  for (Program* p : {&lit_, &depth_, &particle_, &post_, &text_})
+  for (Program* p : {&lit_, &depth_, &particle_, &post_, &text_, &sky_})
     if (p->id) glDeleteProgram(p->id);
   glDeleteFramebuffers(1, &sceneFbo_);
   glDeleteTextures(1, &sceneColor_);
@@ -220,8 +230,15 @@ void GLBackend::ResizeTargets(int w, int h) {
   glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor_, 0);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, sceneDepth_, 0);
-  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-    Log(fmt::format("Renderer: the {}x{} scene image is incomplete on this GPU", w, h));
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    // Plain ES 3.0 GPUs may not render into half floats: fall back to 8 bits a channel.
+    glBindTexture(GL_TEXTURE_2D, sceneColor_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE)
+      Log("Renderer: no half-float render targets on this GPU; the scene image has 8 bits a channel");
+    else
+      Log(fmt::format("Renderer: the {}x{} scene image is incomplete on this GPU", w, h));
+  }
 }
 
 void GLBackend::ResizeShadowMap(int size) {
@@ -266,6 +283,24 @@ void GLBackend::DrawShadowMap(const FrameData& f) {
     glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void GLBackend::DrawSky(const FrameData& f) {
+  // Behind everything: drawn first with no depth, the scene then covers it.
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glUseProgram(sky_.id);
+  const Matrix4x4 inverse = glm::inverse(f.projection * f.view);
+  glUniformMatrix4fv(sky_["uInverseViewProjection"], 1, GL_FALSE, glm::value_ptr(inverse));
+  glUniform3fv(sky_["uCameraPosition"], 1, glm::value_ptr(f.cameraPosition));
+  glUniform3fv(sky_["uZenith"], 1, glm::value_ptr(Rgb(f.skyZenith)));
+  glUniform3fv(sky_["uHorizon"], 1, glm::value_ptr(Rgb(f.skyHorizon)));
+  glUniform3fv(sky_["uGround"], 1, glm::value_ptr(Rgb(f.ambientGround)));
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
 }
 
 void GLBackend::DrawOpaque(const FrameData& f) {
@@ -392,6 +427,7 @@ void GLBackend::RenderScene(const FrameData& f) {
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (!f.hasCamera) return;
+  if (f.sky) DrawSky(f);
   DrawOpaque(f);
   DrawParticles(f);
   glBindVertexArray(0);
@@ -503,7 +539,8 @@ void GLBackend::DrawText(const FrameData& f, const std::vector<TextItem>& items)
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(scratch_.size() * sizeof(float)), scratch_.data(), GL_STREAM_DRAW);
     // A soft drop shadow keeps the text readable on bright floors.
     glUniform4f(text_["uColor"], 0.f, 0.f, 0.f, t.color.a * 0.6f);
-    std::vector<float> shifted = scratch_;
+    std::vector<float>& shifted = shadowScratch_;
+    shifted = scratch_;
     for (size_t i = 0; i < shifted.size(); i += 4) {
       shifted[i] += std::max(1.f, t.pixelHeight * 0.06f);
       shifted[i + 1] += std::max(1.f, t.pixelHeight * 0.06f);

@@ -2,12 +2,9 @@
 
 namespace engine::gl_shaders {
 
-const char* VersionHeader() {
-#if defined(__ANDROID__)
-  return "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2DShadow;\n";
-#else
-  return "#version 330 core\n";
-#endif
+const char* VersionHeader(bool es) {
+  return es ? "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2DShadow;\n"
+            : "#version 330 core\n";
 }
 
 const char* const kLitVertex = R"(
@@ -145,6 +142,24 @@ void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
   vUV = p;
   gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// The sky behind the scene: each pixel's view ray, fading from the ground colour below
+// the horizon through the horizon colour to the zenith.
+const char* const kSkyFragment = R"(
+in vec2 vUV;
+layout(location = 0) out vec4 oColor;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uCameraPosition;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+void main() {
+  vec4 far = uInverseViewProjection * vec4(vUV * 2.0 - 1.0, 1.0, 1.0);
+  vec3 dir = normalize(far.xyz / far.w - uCameraPosition);
+  vec3 c = dir.y >= 0.0 ? mix(uHorizon, uZenith, pow(dir.y, 0.6)) : mix(uHorizon, uGround, pow(-dir.y, 0.4));
+  oColor = vec4(c, 1.0);
 }
 )";
 

@@ -165,6 +165,8 @@ Mesh Mesh::Build(PrimitiveType type) {
     case PrimitiveType::Quad:
       m.name = "Quad", BuildQuad(m);
       break;
+    case PrimitiveType::None:
+      break;
   }
   m.RecalculateBounds();
   return m;
@@ -175,7 +177,7 @@ const Mesh* Mesh::Primitive(PrimitiveType type) {
                                              Build(PrimitiveType::Capsule), Build(PrimitiveType::Cylinder),
                                              Build(PrimitiveType::Cone),    Build(PrimitiveType::Plane),
                                              Build(PrimitiveType::Quad)};
-  return &meshes[size_t(type)];
+  return type == PrimitiveType::None ? nullptr : &meshes[size_t(type)];
 }
 
 }  // namespace engine

@@ -12,8 +12,8 @@ namespace engine {
 
 /// Built-in shapes, sized like the usual engine primitives: a unit box and sphere
 /// (diameter 1), a capsule and cylinder 2 high with radius 0.5 along Y, a cone 1
-/// high, a 10x10 plane on XZ facing up and a 1x1 quad on XY facing -Z.
-enum class PrimitiveType { Box, Sphere, Capsule, Cylinder, Cone, Plane, Quad };
+/// high, a 10x10 plane on XZ facing up and a 1x1 quad on XY facing -Z. None: no shape.
+enum class PrimitiveType { Box, Sphere, Capsule, Cylinder, Cone, Plane, Quad, None };
 
 struct MeshVertex {
   Vector3 position;
@@ -33,7 +33,7 @@ class Mesh {
   /// Unique per mesh; changes whenever the geometry does (GPU caches key on it).
   uint64_t version() const { return version_; }
 
-  /// The shared mesh of a primitive shape (lives as long as the program).
+  /// The shared mesh of a primitive shape (lives as long as the program); null for None.
   static const Mesh* Primitive(PrimitiveType type);
   static Mesh Build(PrimitiveType type);
 

@@ -53,6 +53,8 @@ struct FrameData {
   Vector3 cameraRight{1, 0, 0}, cameraUp{0, 1, 0};
   float nearPlane = 0.3f, farPlane = 1000.f;
   Color clearColor{0, 0, 0, 1};
+  bool sky = false;  ///< draw the sky gradient behind everything
+  Color skyZenith, skyHorizon;
 
   bool hasLight = false;
   Vector3 lightDirection{0, -1, 0};  ///< the way the light travels

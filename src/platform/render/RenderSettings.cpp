@@ -22,6 +22,8 @@ void QualitySettings::Reset() {
 void RenderSettings::Reset() {
   ambientSkyColor = {0.42f, 0.48f, 0.6f, 1.f};
   ambientGroundColor = {0.2f, 0.18f, 0.17f, 1.f};
+  skyZenithColor = {0.23f, 0.36f, 0.58f, 1.f};
+  skyHorizonColor = {0.62f, 0.66f, 0.7f, 1.f};
   fog = false;
   fogColor = {0.5f, 0.55f, 0.62f, 1.f};
   fogStartDistance = 20.f;

@@ -2,11 +2,10 @@
 // rate, ambient light and fog. Plain statics so the headless build keeps them too.
 #pragma once
 
-#include "platform/input/Screen.h"  // Screen: the render target size, shared with pointer input
-
 #include <string>
 
 #include "platform/core/Math.h"
+#include "platform/input/Screen.h"  // Screen: the render target size, shared with pointer input
 
 namespace engine {
 
@@ -41,6 +40,10 @@ struct QualitySettings {
 struct RenderSettings {
   static inline Color ambientSkyColor{0.42f, 0.48f, 0.6f, 1.f};
   static inline Color ambientGroundColor{0.2f, 0.18f, 0.17f, 1.f};
+  /// The sky gradient cameras with the Skybox clear flag show: overhead and at the horizon
+  /// (below the horizon it fades to the ambient ground colour).
+  static inline Color skyZenithColor{0.23f, 0.36f, 0.58f, 1.f};
+  static inline Color skyHorizonColor{0.62f, 0.66f, 0.7f, 1.f};
   static inline bool fog = false;
   static inline Color fogColor{0.5f, 0.55f, 0.62f, 1.f};
   static inline float fogStartDistance = 20.f;

@@ -177,8 +177,10 @@ void RenderSystem::RenderScene() {
     f.nearPlane = cam->nearClipPlane;
     f.farPlane = cam->farClipPlane;
     f.clearColor = ToLinear(cam->backgroundColor);
+    f.sky = cam->clearFlags == CameraClearFlags::Skybox;
   } else {
     f.clearColor = Color::black();
+    f.sky = false;
   }
 
   Light* light = Light::main();
@@ -196,6 +198,8 @@ void RenderSystem::RenderScene() {
   f.shadowMapSize = QualitySettings::shadowMapSize();
   f.ambientSky = ToLinear(RenderSettings::ambientSkyColor);
   f.ambientGround = ToLinear(RenderSettings::ambientGroundColor);
+  f.skyZenith = ToLinear(RenderSettings::skyZenithColor);
+  f.skyHorizon = ToLinear(RenderSettings::skyHorizonColor);
   f.fog = RenderSettings::fog && QualitySettings::fogAllowed();
   f.fogColor = ToLinear(RenderSettings::fogColor);
   f.fogStart = RenderSettings::fogStartDistance;
@@ -220,7 +224,7 @@ void RenderSystem::RenderScene() {
     ++stats_.renderers;
     if (!cam) continue;
     Matrix4x4 model = r->drawMatrix();
-    Bounds b = mesh->bounds().Transformed(model);
+    Bounds b = r->bounds();  // a skinned part may carry authored bounds around its bone
     DrawItem item{mesh, &r->drawnMaterial(), model, r->receiveShadows};
     if (view.Intersects(b)) f.opaque.push_back(item);
     if (f.shadows && r->castShadows && shadowView.Intersects(b)) f.casters.push_back(item);

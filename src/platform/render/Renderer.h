@@ -15,6 +15,8 @@ namespace engine {
 class GameObject;
 
 class Renderer : public Component {
+  friend void RegisterRenderTypes();  // declares the material as a data field
+
  public:
   Renderer() = default;
   /// A copy shares the shared material; a material instance is copied, so the copy owns its own.
@@ -57,8 +59,13 @@ class MeshRenderer : public Renderer {
  public:
   /// A shared mesh that outlives the renderer (a primitive or an asset).
   const Mesh* mesh = nullptr;
-  void SetPrimitive(PrimitiveType type) { mesh = Mesh::Primitive(type); }
-  const Mesh* drawnMesh() const override { return mesh; }
+  /// The built-in shape drawn when no mesh is set (how content names its meshes).
+  PrimitiveType primitive = PrimitiveType::None;
+  void SetPrimitive(PrimitiveType type) {
+    primitive = type;
+    mesh = Mesh::Primitive(type);
+  }
+  const Mesh* drawnMesh() const override { return mesh ? mesh : Mesh::Primitive(primitive); }
 };
 
 /// A body part that follows its root bone rigidly: it keeps the placement relative to
@@ -66,6 +73,8 @@ class MeshRenderer : public Renderer {
 class SkinnedMeshRenderer : public Renderer {
  public:
   const Mesh* sharedMesh = nullptr;
+  /// The built-in shape drawn when no mesh is set.
+  PrimitiveType primitive = PrimitiveType::None;
   /// The bone the part moves with; without one it moves with its own object.
   Ptr<Transform> rootBone;
   /// Extent relative to the root, as set by content or code; by default the mesh's own.
@@ -76,7 +85,7 @@ class SkinnedMeshRenderer : public Renderer {
     hasLocalBounds = true;
   }
 
-  const Mesh* drawnMesh() const override { return sharedMesh; }
+  const Mesh* drawnMesh() const override { return sharedMesh ? sharedMesh : Mesh::Primitive(primitive); }
   Matrix4x4 drawMatrix() const override;
   Bounds bounds() const override;
   void Awake() override;

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <vector>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -73,7 +74,7 @@ GameObject* BuildFighter(Scene& scene, const std::string& name, Palette p, Vecto
 // hit flash, a bobbing pickup, and the on-screen text.
 class ShowcaseDirector : public Component {
  public:
-  Ptr<Renderer> hitRenderer;
+  std::vector<Ptr<Renderer>> hitRenderers;
   Ptr<Transform> hitTarget;
   Ptr<Transform> pickup;
   Ptr<Camera> camera;
@@ -82,10 +83,12 @@ class ShowcaseDirector : public Component {
   void Update() override {
     flash += Time::deltaTime * 6.f;
     if (flash > 12.f) flash = 0.f;
-    if (Renderer* r = hitRenderer.get()) {
-      Material* m = r->material();
-      m->SetFloat("_RimPower", 1.f + flash);
-      m->SetColor("_RimColor", flash + 1.f >= 10.f ? Color::black() : Color(1.f, 0.35f, 0.3f, 1.f));
+    for (Ptr<Renderer>& hit : hitRenderers) {
+      if (Renderer* r = hit.get()) {
+        Material* m = r->material();
+        m->SetFloat("_RimPower", 1.f + flash);
+        m->SetColor("_RimColor", flash + 1.f >= 10.f ? Color::black() : Color(1.f, 0.62f, 0.55f, 1.f));
+      }
     }
     if (Transform* t = pickup.get()) {
       t->SetLocalPosition({t->localPosition().x, 0.7f + 0.15f * std::sin(Time::time * 2.f), t->localPosition().z});
@@ -119,6 +122,8 @@ void BuildShowcaseScene(Scene& scene, const std::filesystem::path& assetRoot) {
   RenderSettings::ambientGroundColor = {0.22f, 0.19f, 0.17f, 1.f};
   RenderSettings::fog = true;
   RenderSettings::fogColor = {0.33f, 0.37f, 0.45f, 1.f};
+  RenderSettings::skyHorizonColor = RenderSettings::fogColor;  // distant fog melts into the sky
+  RenderSettings::skyZenithColor = {0.16f, 0.24f, 0.4f, 1.f};
   RenderSettings::fogStartDistance = 18.f;
   RenderSettings::fogEndDistance = 60.f;
 
@@ -127,6 +132,7 @@ void BuildShowcaseScene(Scene& scene, const std::filesystem::path& assetRoot) {
   auto* cam = camGo->AddComponent<Camera>();
   cam->fieldOfView = 50.f;
   cam->backgroundColor = {0.2f, 0.23f, 0.3f, 1.f};
+  cam->clearFlags = CameraClearFlags::Skybox;
   camGo->transform()->SetPosition({0.f, 10.f, -9.5f});
   camGo->transform()->LookAt(Vector3(0.3f, 0.8f, 1.2f));
 
@@ -180,7 +186,12 @@ void BuildShowcaseScene(Scene& scene, const std::filesystem::path& assetRoot) {
   Part(PrimitiveType::Box, "Greatsword", mat("fighter_gold"), player->transform(), {0.75f, 1.3f, 0.6f},
        {0.12f, 0.12f, 1.6f}, {-25, 0, 0});
   GameObject* grunt = BuildFighter(scene, "Grunt", {mat("enemy_red"), mat("enemy_dark")}, {1.2f, 0, 3.f}, 200.f);
-  BuildFighter(scene, "Guard", {mat("enemy_blue"), mat("enemy_dark")}, {-3.f, 0, 6.5f}, 160.f);
+  GameObject* guard = BuildFighter(scene, "Guard", {mat("enemy_blue"), mat("enemy_dark")}, {-3.f, 0, 6.5f}, 160.f);
+  // The guard's shield just took a hit: a cyan rim.
+  for (Renderer* r : guard->GetComponentsInChildren<Renderer>()) {
+    r->material()->SetColor("_RimColor", Color(0.3f, 0.95f, 1.f, 1.f));
+    r->material()->SetFloat("_RimPower", 1.6f);
+  }
   BuildFighter(scene, "Brute", {mat("enemy_dark"), mat("enemy_red")}, {3.5f, 0, 10.5f}, 190.f, 1.6f);
 
   GameObject* burst = scene.CreateGameObject("HitBurst");
@@ -197,7 +208,7 @@ void BuildShowcaseScene(Scene& scene, const std::filesystem::path& assetRoot) {
   ps->Simulate(0.12f);  // a frame into the burst, so even the first frame shows it
 
   auto* director = scene.CreateGameObject("Showcase")->AddComponent<ShowcaseDirector>();
-  director->hitRenderer = grunt->transform()->Find("Model/Base")->gameObject()->GetComponent<Renderer>();
+  for (Renderer* r : grunt->GetComponentsInChildren<Renderer>()) director->hitRenderers.push_back(r);
   director->hitTarget = grunt->transform();
   director->pickup = pickup->transform();
   director->camera = cam;

@@ -16,9 +16,10 @@ std::unique_ptr<Window> Window::Open(const Options& options, std::string* error)
     return nullptr;
   };
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail("no video device");
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                      options.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, options.gles ? 0 : 3);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
@@ -35,7 +36,7 @@ std::unique_ptr<Window> Window::Open(const Options& options, std::string* error)
   }
   w->context_ = SDL_GL_CreateContext(w->window_);
   if (!w->context_) {
-    auto r = fail("no OpenGL 3.3 core context");
+    auto r = fail(options.gles ? "no OpenGL ES 3.0 context" : "no OpenGL 3.3 core context");
     return r;  // the destructor closes the window and SDL
   }
   SDL_GL_MakeCurrent(w->window_, w->context_);

@@ -25,8 +25,10 @@ class Window {
     int height = 720;
     bool hidden = false;
     bool resizable = true;
+    /// An OpenGL ES 3.0 context instead of desktop 3.3 core (what phones have).
+    bool gles = false;
   };
-  /// Opens a window; null (and `error` filled) when there is no display or no GL 3.3.
+  /// Opens a window; null (and `error` filled) when there is no display or no GL 3.3 (ES 3.0).
   static std::unique_ptr<Window> Open(const Options& options, std::string* error = nullptr);
   ~Window();
   Window(const Window&) = delete;

@@ -160,6 +160,19 @@ TEST_F(HeadlessRenderTest, SkinnedPartFollowsItsRootBoneRigidly) {
   EXPECT_NEAR(glm::distance(Vector3(skin->drawMatrix()[3]), torso->transform()->position()), 0.f, 1e-5f);
 }
 
+TEST_F(HeadlessRenderTest, AuthoredBoundsDecideWhetherASkinnedPartIsDrawn) {
+  AddCameraAndSun();  // at (0, 5, -8) looking at the origin
+  GameObject* go = scene->CreateGameObject("Cape");
+  auto* skin = go->AddComponent<SkinnedMeshRenderer>();
+  skin->primitive = PrimitiveType::Box;
+  go->transform()->SetPosition({0, 0, -40});  // the mesh itself is far behind the camera
+  Frames(1);
+  EXPECT_EQ(renderer->stats().drawn, 0);
+  skin->SetLocalBounds(Bounds({0, 0, 40}, {2, 2, 2}));  // content says it reaches the origin
+  Frames(1);
+  EXPECT_EQ(renderer->stats().drawn, 1);
+}
+
 TEST_F(HeadlessRenderTest, ParticleBurstsLiveAndDie) {
   GameObject* go = scene->CreateGameObject("Sparks");
   go->SetActive(false);

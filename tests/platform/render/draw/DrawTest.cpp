@@ -1,10 +1,12 @@
 // Frames really drawn with OpenGL (Mesa under Xvfb): what a player would see.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <set>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -12,6 +14,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/ScreenshotKey.h"
 #include "platform/render/Showcase.h"
 #include "platform/render/Window.h"
 #include "support/EngineFixture.h"
@@ -152,6 +155,43 @@ TEST_F(DrawTest, PostExposureBrightensAndCanBeSwitchedOff) {
   EXPECT_NEAR(Luma(PixelAt(Capture(), cam, top)), plain, 0.01f);
 }
 
+TEST_F(DrawTest, SkyboxCamerasShowTheSkyGradient) {
+  Camera* cam = AddCamera({0, 1, 0}, {0, 1, 10});  // looking level at the horizon
+  PixelImage solid = Capture();
+  EXPECT_EQ(solid.PixelAt(160, 5), solid.PixelAt(160, 234)) << "a solid background is one colour";
+  cam->clearFlags = CameraClearFlags::Skybox;
+  RenderSettings::skyZenithColor = Color(0.1f, 0.2f, 0.8f, 1.f);
+  RenderSettings::skyHorizonColor = Color(0.8f, 0.8f, 0.8f, 1.f);
+  PixelImage sky = Capture();
+  Color top = sky.PixelAt(160, 5), middle = sky.PixelAt(160, 120), bottom = sky.PixelAt(160, 234);
+  EXPECT_GT(top.b - top.r, 0.2f) << "blue overhead";
+  EXPECT_NEAR(middle.r, middle.b, 0.05f) << "grey at the horizon";
+  EXPECT_LT(Luma(bottom), Luma(middle)) << "darker ground below the horizon";
+}
+
+TEST_F(DrawTest, F12SavesAScreenshotIntoTheFolder) {
+  AddCamera({0, 3, -6}, {0, 0, 0});
+  const auto folder = dataDir / "screenshots";
+  InstallScreenshotKey(*window, *renderer, folder);
+  auto press = [] {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_F12;
+    SDL_PushEvent(&e);
+  };
+  press();
+  Frames(1);
+  press();  // a second press in the same second gets its own file
+  Frames(1);
+  std::vector<std::filesystem::path> files;
+  for (auto& entry : std::filesystem::directory_iterator(folder)) files.push_back(entry.path());
+  ASSERT_EQ(files.size(), 2u);
+  for (auto& f : files) {
+    EXPECT_EQ(f.extension(), ".png");
+    EXPECT_EQ(f.filename().string().rfind("screenshot-", 0), 0u) << f;
+  }
+}
+
 TEST_F(DrawTest, ScreenshotIsSavedAsPng) {
   AddCamera({0, 3, -6}, {0, 0, 0});
   auto path = dataDir / "shots" / "frame.png";
@@ -163,6 +203,46 @@ TEST_F(DrawTest, ScreenshotIsSavedAsPng) {
   in.read(header, 8);
   EXPECT_EQ(std::string(header + 1, 3), "PNG");
   EXPECT_FALSE(std::filesystem::exists(path.string() + ".tmp"));
+}
+
+}  // namespace
+
+namespace {
+
+using namespace engine;
+
+// Phones have OpenGL ES 3.0: the same shaders must compile there and draw the same scene.
+TEST(DrawOnGles, ShowcaseDrawsThroughAnEs3Context) {
+  SetLogToConsole(false);
+  Time::Reset();
+  Engine engine;
+  Scene* scene = engine.SetScene(std::make_unique<Scene>("es"));
+  Window::Options o;
+  o.width = 320;
+  o.height = 240;
+  o.gles = true;
+  std::string error;
+  auto window = Window::Open(o, &error);
+  if (!window) GTEST_SKIP() << "no ES context: " << error;
+  window->Attach(engine);
+  {
+    RenderSystem renderer(engine, window.get());
+    ASSERT_TRUE(renderer.drawing()) << "the shaders compile as GLSL ES 3.00";
+    BuildShowcaseScene(*scene, BRAWLER_ASSET_DIR);
+    renderer.RequestCapture();
+    engine.Tick(1.f / 60.f);
+    const PixelImage& image = renderer.lastCapture();
+    ASSERT_FALSE(image.empty());
+    std::set<uint32_t> colours;
+    for (int y = 0; y < image.height; y += 8)
+      for (int x = 0; x < image.width; x += 8) {
+        Color c = image.PixelAt(x, y);
+        colours.insert(uint32_t(c.r * 255) << 16 | uint32_t(c.g * 255) << 8 | uint32_t(c.b * 255));
+      }
+    EXPECT_GT(colours.size(), 100u);
+    scene->Clear();
+  }
+  engine.SetScene(nullptr);
 }
 
 }  // namespace
