@@ -179,6 +179,24 @@ TEST_F(DefenceTest, GrabTakesHoldOfABlockingFighterWithoutSpendingACharge) {
   EXPECT_EQ(victim.root->GetComponent<EntityMovement>()->entityMovementState, MovementState::UnderEffect);
 }
 
+TEST_F(DefenceTest, ThrowingAHeldFighterLaunchesItAndEndsTheHold) {
+  Fighter grabber = Spawn(true, 0.f);
+  Fighter victim = Spawn(false, 3.f);
+  Extra<GrabCastCollider>(grabber, Ability("Grab", CastType::grab))->OnTriggerEnter(victim.body);
+  ASSERT_TRUE(victim.stats->isGrabbed);
+  AbilityFunctional* line = Ability("LineCast", CastType::frontalLine);
+  line->AirThrows = true;
+  grabber.casting->lineCastAbility = line;
+  AbilityFunctional* heave = Ability("Heave");
+  heave->AirThrows = true;
+  grabber.casting->Cast(CastType::frontalBox, heave, nullptr);
+  EXPECT_FALSE(grabber.stats->isGrabbing) << "the throw lets go";
+  Strike(grabber.Volume(2), victim);
+  EXPECT_TRUE(victim.root->GetComponent<EntityAirThrowability>()->launch);
+  EXPECT_FALSE(victim.stats->isGrabbed);
+  EXPECT_EQ(victim.stats->shield, 9);
+}
+
 TEST_F(DefenceTest, GrabFailsOnTheUngrabbableTheDyingTheImmuneAndInTheAir) {
   struct Case {
     const char* name;
