@@ -261,39 +261,15 @@ TEST_F(ContentData, EveryEnemyKindHasWhatItsDecisionLoopReachesFor) {
   }
 }
 
-// Main damage goes to the shield while it is above 0, then to health; a fighter dies at health 0.
-int HitsToKill(const EntityDataSO& d, int damage) {
-  int health = d.maxEntityHealth, shield = d.maxEntityShield, hits = 0;
-  while (health > 0 && hits < 1000) {
-    if (shield > 0)
-      shield -= damage;
-    else
-      health -= damage;
-    ++hits;
-  }
-  return hits;
-}
-
-TEST_F(ContentData, AFirstFightIsFair) {
-  auto* player = db_->Get<EntityDataSO>("fighters/player");
-  auto* grunt = db_->Get<EntityDataSO>("fighters/grunt");
-  auto* jab = db_->Get<AbilityFunctional>("abilities/default_melee");
-  auto* slash = db_->Get<AbilityFunctional>("abilities/enemy/slash");
-  ASSERT_TRUE(player && grunt && jab && slash);
-  const int toKillGrunt = HitsToKill(*grunt, jab->shieldDmg);
-  EXPECT_GE(toKillGrunt, 4);
-  EXPECT_LE(toKillGrunt, 6);
-  const int toKillPlayer = HitsToKill(*player, slash->shieldDmg);
-  EXPECT_GE(toKillPlayer, 8);
-  EXPECT_LE(toKillPlayer, 10);
-  // The boss takes a long fight, and no enemy dies to a single player blow.
-  EXPECT_GE(HitsToKill(*db_->Get<EntityDataSO>("fighters/warlord"), jab->shieldDmg), 20);
+// The blow counts of a first fight are played out in FirstFightTest; these are the limits
+// every enemy kind keeps.
+TEST_F(ContentData, EnemyAttacksLeaveOpenings) {
   for (auto& [id, ecb] : All<EntityCombatBehaviours>("behaviours")) {
     SCOPED_TRACE(id);
     const std::string kind = id.substr(id.find('/') + 1);
     auto* data = db_->Get<EntityDataSO>("fighters/" + kind);
     ASSERT_NE(data, nullptr);
-    EXPECT_GE(HitsToKill(*data, 2), 2);
+    EXPECT_TRUE(data->maxEntityShield > 0 || data->maxEntityHealth > 2) << "dies to one heavy blow";
     // Every enemy attack leaves an opening: one use keeps its slot busy for a while.
     auto* list = db_->Get<EntityAbilityList>("fighters/" + kind + "_loadout");
     ASSERT_NE(list, nullptr);
