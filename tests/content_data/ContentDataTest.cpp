@@ -167,6 +167,7 @@ TEST_F(ContentData, LoadoutsFillEverySlot) {
   ASSERT_GE(loadouts.size(), 8u);
   for (auto& [id, list] : loadouts) {
     SCOPED_TRACE(id);
+    if (id == "fighters/player_inventory") continue;  // an inventory has no slots of its own
     EXPECT_GE(list->abilitySlots, 1);
     ASSERT_GE(list->AbilityList.size(), size_t(list->abilitySlots));
     EXPECT_GE(list->augmentList.size(), size_t(list->abilitySlots));
@@ -187,6 +188,17 @@ TEST_F(ContentData, LoadoutsFillEverySlot) {
   }
   EXPECT_TRUE(player->AbilityList[0]->isDefault);
   EXPECT_NE(db_->Get<EntityDataSO>("fighters/player"), nullptr);
+
+  // The inventory starts with what the player may move between slots 1 and up, each in its slot.
+  auto* inventory = db_->Get<EntityAbilityList>("fighters/player_inventory");
+  ASSERT_NE(inventory, nullptr);
+  ASSERT_EQ(inventory->equipedAbilitySlot.size(), inventory->AbilityList.size());
+  for (size_t i = 0; i < inventory->AbilityList.size(); ++i) {
+    const int s = inventory->equipedAbilitySlot[i];
+    ASSERT_GT(s, 0);
+    ASSERT_LT(s, player->abilitySlots);
+    EXPECT_EQ(inventory->AbilityList[i], player->AbilityList[s]);
+  }
 }
 
 struct EnemyKind {
@@ -276,6 +288,8 @@ TEST_F(ContentData, EnemyAttacksLeaveOpenings) {
     for (AbilityFunctional* a : list->AbilityList)
       if (a && a->IsDamaging()) {
         EXPECT_GE(a->activeTime + a->cooldownTime, 1.f) << a->name;
+        // The repeat the loop buffers for the end of the pause finds the slot still busy.
+        EXPECT_GT(a->activeTime + a->cooldownTime, a->AIComboTime) << a->name;
         EXPECT_LE(a->shieldDmg, 3) << a->name << " would take a third of the player at once";
       }
   }
