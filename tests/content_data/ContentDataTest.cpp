@@ -115,7 +115,11 @@ TEST_F(ContentData, AbilitiesArmTheVolumeTheirAnimationOpens) {
                                                        {"Dodge", CastType::frontalBox_Small},
                                                        {"Buff", CastType::frontalBox_Small},
                                                        {"Grab", CastType::grab},
-                                                       {"ParryReact", CastType::frontalBox}};
+                                                       {"ParryReact", CastType::frontalBox},
+                                                       // the enemies' slower blows, telegraphed in their wind-up
+                                                       {"Slash", CastType::frontalBox},
+                                                       {"Punch", CastType::frontalBox},
+                                                       {"Kick", CastType::frontalBox_Small}};
   // The chains start at these states; every other name is played as it stands.
   const std::map<std::string, std::string> firstStateOf = {{"DefaultMelee", "Melee_1"}, {"UpperCut", "UpperCut"}};
   const auto* controller = db_->Get<engine::AnimatorController>("animation/fighter");
@@ -144,8 +148,8 @@ TEST_F(ContentData, AbilitiesArmTheVolumeTheirAnimationOpens) {
       EXPECT_GT(a->ilvunerabilityTime, 0.f);
     }
     // Only the defensive and utility moves may be harmless.
-    const bool utility =
-        a->castType == CastType::block || a->castType == CastType::grab || a->castType == CastType::frontalBox_Small;
+    const std::set<std::string> harmless = {"Block_Hold", "Grab", "Dodge", "Buff"};
+    const bool utility = harmless.count(a->animStateName) > 0;
     EXPECT_EQ(a->IsDamaging(), !utility);
     // Immunity from an ordinary hit would be granted on every landed blow; keep it short.
     if (a->givesIlvunerability) {
