@@ -116,6 +116,8 @@ TEST_F(ContentData, AbilitiesArmTheVolumeTheirAnimationOpens) {
                                                        {"Buff", CastType::frontalBox_Small},
                                                        {"Grab", CastType::grab},
                                                        {"ParryReact", CastType::frontalBox},
+                                                       {"SpearThrust", CastType::frontalBox_Spear},
+                                                       {"MediumLineCast", CastType::frontalLine_Medium},
                                                        // the enemies' slower blows, telegraphed in their wind-up
                                                        {"Slash", CastType::frontalBox},
                                                        {"Punch", CastType::frontalBox},
