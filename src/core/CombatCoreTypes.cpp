@@ -98,7 +98,9 @@ void RegisterCombatCoreTypes() {
       .Field("augmentList", &EntityAbilityList::augmentList)
       .Field("passiveList", &EntityAbilityList::passiveList)
       .Field("abilitySlots", &EntityAbilityList::abilitySlots)
+      .Field("equipedAbilities", &EntityAbilityList::equipedAbilities)
       .Field("equipedAbilitySlot", &EntityAbilityList::equipedAbilitySlot)
+      .Field("equipedAugments", &EntityAbilityList::equipedAugments)
       .Field("equipedAugmentSlots", &EntityAbilityList::equipedAugmentSlots);
   RegisterType<EntityDataSO, DataAsset>("EntityDataSO")
       .Field("maxEntityHealth", &EntityDataSO::maxEntityHealth)

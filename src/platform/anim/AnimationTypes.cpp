@@ -4,6 +4,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/anim/StateMachineBehaviour.h"
+#include "platform/reflect/Field.h"
 
 namespace engine {
 
@@ -11,7 +12,12 @@ void RegisterAnimationTypes() {
   RegisterType<AnimationClip, DataAsset>("AnimationClip");
   RegisterType<AnimatorController, DataAsset>("AnimatorController");
   RegisterType<StateMachineBehaviour, Object>("StateMachineBehaviour");
-  RegisterType<Animator, Component>("Animator");
+  RegisterEnum<Animator::UpdateMode>({{"Normal", 0}, {"UnscaledTime", 1}});
+  RegisterType<Animator, Component>("Animator")
+      .Field("controller", &Animator::controller_)
+      .Field("speed", &Animator::speed)
+      .Field("updateMode", &Animator::updateMode)
+      .Field("keepStateOnDisable", &Animator::keepStateOnDisable);
 }
 
 }  // namespace engine

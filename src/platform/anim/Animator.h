@@ -148,7 +148,8 @@ class Animator : public Component {
   bool StillValid(unsigned bindGeneration) const;
   void WarnOnce(const std::string& key, const std::string& line) const;
 
-  AnimatorController* controller_ = nullptr;
+  AnimatorController* controller_ = nullptr;  // set from data before Awake binds it
+  friend void RegisterAnimationTypes();
   // Everything below is playback state: rebuilt by Bind, never copied.
   bool bound_ = false;
   unsigned bindGeneration_ = 0;
