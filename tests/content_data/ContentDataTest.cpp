@@ -199,7 +199,9 @@ TEST_F(ContentData, LoadoutsFillEverySlot) {
   auto* inventory = db_->Get<EntityAbilityList>("fighters/player_inventory");
   ASSERT_NE(inventory, nullptr);
   ASSERT_EQ(inventory->equipedAbilitySlot.size(), inventory->AbilityList.size());
+  ASSERT_EQ(inventory->equipedAbilities.size(), inventory->AbilityList.size());
   for (size_t i = 0; i < inventory->AbilityList.size(); ++i) {
+    EXPECT_TRUE(inventory->equipedAbilities[i]);
     const int s = inventory->equipedAbilitySlot[i];
     ASSERT_GT(s, 0);
     ASSERT_LT(s, player->abilitySlots);
