@@ -42,6 +42,29 @@ TEST_F(AttackWindowTest, EventsByNameOpenAndCloseSlots) {
   EXPECT_EQ(f.casting->combatState, CS::Parrying);
 }
 
+TEST_F(AttackWindowTest, ReopeningAWindowHitsATargetAlreadyInside) {
+  AbilityFunctional* jab = Ability("Jab");
+  int hits = 0;
+  Listen(onHit, [&](GameObject*) { ++hits; });
+  Fighter player = Spawn(true, 0);
+  Fighter enemy = Spawn(false, 0);
+  // Inside the reach of the player's volumes: the physics service reports the contacts.
+  enemy.root->transform()->SetPosition(Vector3(0, 0, 2));
+  Frames(2);
+  player.Volume(1)->AssignAbility(0.5f, player.casting, jab, nullptr, 0);
+  player.help->OpenCollidermitIndex(1);
+  Frames(3);
+  EXPECT_EQ(hits, 1) << "one hit while the target stays inside";
+  player.help->OpenCollidermitIndex(1);
+  Frames(3);
+  EXPECT_EQ(hits, 2) << "a new window forgets the last target and enters it again";
+  player.help->CloseCollidermitIndex(1);
+  Frames(2);
+  player.help->OpenCollidermitIndex(1);
+  Frames(3);
+  EXPECT_EQ(hits, 3);
+}
+
 TEST_F(AttackWindowTest, CloseAllKeepsARaisedShield) {
   Fighter f = Spawn(true);
   GameObject* tg = Telegraph(f, "TG");
