@@ -40,6 +40,13 @@ TEST_F(AttackWindowTest, EventsByNameOpenAndCloseSlots) {
   EXPECT_EQ(f.casting->combatState, CS::Idle);
   f.model->SendMessage("OpenCollidermitIndex", 10);
   EXPECT_EQ(f.casting->combatState, CS::Parrying);
+
+  // A clip naming a slot the model lacks: reported, and every real window stays as it was.
+  testing_support::LogCapture log;
+  f.model->SendMessage("OpenCollidermitIndex", 14);
+  EXPECT_TRUE(log.Contains("Attack event on 'Model' opens slot 14, but it has no hit volume there"));
+  EXPECT_TRUE(Open(f, 10));
+  EXPECT_FALSE(Open(f, 4));
 }
 
 TEST_F(AttackWindowTest, ReopeningAWindowHitsATargetAlreadyInside) {
@@ -95,6 +102,13 @@ TEST_F(AttackWindowTest, TelegraphsShowOnlyOnEnemies) {
   ptg->SetActive(true);
   player.help->CloseTGmitIndex(0);
   EXPECT_FALSE(ptg->activeSelf()) << "the player's telegraph can still be hidden";
+
+  testing_support::LogCapture log;
+  player.help->OpenTGmitIndex(3);
+  EXPECT_TRUE(log.lines().empty()) << "the player shows no telegraphs at all";
+  enemy.help->OpenTGmitIndex(3);
+  EXPECT_TRUE(log.Contains("Telegraph event on 'Model' shows telegraph 3, but it has no telegraph there"));
+  EXPECT_TRUE(etg->activeSelf());
 }
 
 TEST_F(AttackWindowTest, InjectionReplacesOnlyTheArmedAbility) {
@@ -192,6 +206,11 @@ TEST_F(AttackWindowTest, AreaTelegraphFollowsTheEnemyThenGoesBack) {
   aoeId->Prefab = &aoe;
 
   Fighter enemy = Spawn(false, 1);
+  {
+    testing_support::LogCapture log;
+    enemy.model->SendMessage("DoAOETG", 1.5f);
+    EXPECT_TRUE(log.Contains("'Model' cannot show an area telegraph: missing pool, telegraph template or position"));
+  }
   enemy.help->AOEgoID = aoeId;
   enemy.help->AOEPos = enemy.model->transform();
   enemy.model->SendMessage("DoAOETG", 1.5f);
