@@ -92,8 +92,6 @@ void RegisterCombatCoreTypes() {
       .Field("extraShield", &PassiveSO::extraShield)
       .Field("extraSpeed", &PassiveSO::extraSpeed)
       .Field("Description", &PassiveSO::Description);
-  // The two lists of equipped flags are not reflected yet: the field codecs
-  // have no form for a list of bools.
   RegisterType<EntityAbilityList, DataAsset>("EntityAbilityList")
       .Field("AbilityList", &EntityAbilityList::AbilityList)
       .Field("augmentList", &EntityAbilityList::augmentList)
