@@ -17,7 +17,8 @@ namespace engine {
 // Routine and the clock the waits read
 
 namespace {
-// Free frames by size class of 64 bytes; the main thread is the only user.
+// Free frames by size class of 64 bytes, per thread so a worker that ever runs
+// a routine cannot race the main thread.
 // Sanitizer builds allocate every frame afresh so that stale handles are caught.
 constexpr std::size_t kFrameClass = 64;
 constexpr std::size_t kPooledClasses = 32;  // frames up to 2 KiB
@@ -28,7 +29,7 @@ constexpr bool kPoolFrames = true;
 #endif
 std::vector<void*>& FreeFrames(std::size_t sizeClass) {
   // Never destroyed: routines may still end during static destruction.
-  static auto* lists = new std::vector<void*>[kPooledClasses];
+  thread_local auto* lists = new std::vector<void*>[kPooledClasses];
   return lists[sizeClass];
 }
 }  // namespace
