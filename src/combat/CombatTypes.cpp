@@ -5,6 +5,8 @@
 #include "combat/EntityCasting.h"
 #include "combat/FollowCaster.h"
 #include "combat/HitEffect.h"
+#include "combat/GrabCastCollider.h"
+#include "combat/ParryCastCollider.h"
 #include "combat/RangedCastCollider.h"
 #include "combat/ScaleTelegraph.h"
 #include "combat/ShieldCastCollider.h"
@@ -79,7 +81,14 @@ void RegisterCombatTypes() {
   RegisterType<RangedCastCollider, CC>("RangedCastCollider")
       .Field("myHits", &RangedCastCollider::myHits)
       .Field("myPoolID", &RangedCastCollider::myPoolID)
-      .Field("rb", &RangedCastCollider::rb);
+      .Field("rb", &RangedCastCollider::rb)
+      .Field("fx", &RangedCastCollider::fx)
+      .Method("CheckHits", &RangedCastCollider::CheckHits)
+      .Method("DoFx", &RangedCastCollider::DoFx);
+  RegisterType<ParryCastCollider, CC>("ParryCastCollider")
+      .Field("parried", &ParryCastCollider::parried)
+      .Field("immunityTimer", &ParryCastCollider::immunityTimer);
+  RegisterType<GrabCastCollider, CC>("GrabCastCollider");
   RegisterType<HitEffect, Component>("HitEffect");
   RegisterType<Help, Component>("AnimatorCastColliderHelp")
       .Field("timedGroundBoxCollider", &Help::timedGroundBoxCollider)

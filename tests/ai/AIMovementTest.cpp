@@ -5,6 +5,8 @@
 #include "ai/AIFixture.h"
 #include "ai/AIStats.h"
 #include "platform/nav/NavMeshAgent.h"
+#include "platform/nav/NavMeshSurface.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 
 using namespace engine;
@@ -13,7 +15,21 @@ using MovementState = EntityMovement::MovementState;
 
 namespace {
 
-class AIMovementTest : public ai_test::AITest {};
+float Flat(const Vector3& v) { return glm::length(Vector2(v.x, v.z)); }
+
+/// Enemies on a baked floor, so their agents really walk.
+class AIMovementTest : public ai_test::AITest {
+ protected:
+  void SetUp() override {
+    AITest::SetUp();
+    GameObject* floor = GameObject::Create("Floor");
+    floor->transform()->SetPosition(Vector3(0, -0.25f, 0));
+    floor->AddComponent<BoxCollider>()->size = Vector3(80, 0.5f, 80);
+    surface = GameObject::Create("Navigation")->AddComponent<NavMeshSurface>();
+    ASSERT_TRUE(surface->BuildNavMesh());
+  }
+  NavMeshSurface* surface = nullptr;
+};
 
 TEST_F(AIMovementTest, EveryEnemyWalksAtThreeAndTheAgentTakesTheMoversSettings) {
   auto fast = CreateAsset<EntityDataSO>("Fast");
@@ -37,21 +53,34 @@ TEST_F(AIMovementTest, ChasesUntilCloserThanTheStoppingDistance) {
   };
   for (const Case& c : {Case{0.9f, MovementState::Idle, false}, Case{1.1f, MovementState::Moving, true}}) {
     SCOPED_TRACE(c.distance);
-    player = Spawn(true, 50.f);
-    enemy = Spawn(false, 60.f);
+    player = Spawn(true, 10.f);
+    enemy = Spawn(false, 20.f);
     mover = enemy.root->GetComponent<AIBasicMovement>();
     mover->myTarget = player.root->transform();
     // Set after the first frames so physics does not separate the two at once.
-    enemy.root->transform()->SetPosition(Vector3(50.f + c.distance, 0, 0));
+    enemy.root->transform()->SetPosition(Vector3(10.f + c.distance, 0, 0));
     NavMeshAgent* agent = mover->agent;
     Frames(1);
     EXPECT_EQ(mover->entityMovementState, c.expected);
-    if (c.renewsDestination) EXPECT_NEAR(math::Distance(agent->destination(), Vector3(50, 0, 0)), 0.f, 0.05f);
+    if (c.renewsDestination) EXPECT_NEAR(math::Distance(agent->destination(), Vector3(10, 0, 0)), 0.f, 0.05f);
     EXPECT_TRUE(agent->enabled());
     engine::Destroy(player.root);
     engine::Destroy(enemy.root);
     Frames(1);
   }
+}
+
+TEST_F(AIMovementTest, ChaserWalksUpToThePlayerAndStandsAtTheStoppingDistance) {
+  Duel(8.f, {});
+  NavMeshAgent* agent = mover->agent;
+  Tick(0.5f);
+  ASSERT_TRUE(agent->isOnNavMesh());
+  EXPECT_GT(mover->entityBase->anim->GetFloat("MovementAmount"), 0.1f) << "the walk is animated";
+  Tick(5.f);
+  const float d = math::Distance(enemy.root->transform()->position(), player.root->transform()->position());
+  EXPECT_LT(d, 1.5f);
+  EXPECT_GT(d, 0.6f);
+  EXPECT_NEAR(math::Distance(enemy.root->transform()->forward(), Vector3(-1, 0, 0)), 0.f, 0.1f) << "faces the chase";
 }
 
 TEST_F(AIMovementTest, FleesToThePointMirroredThroughItselfOnlyWhileTheTargetIsNear) {
@@ -63,14 +92,14 @@ TEST_F(AIMovementTest, FleesToThePointMirroredThroughItselfOnlyWhileTheTargetIsN
   Frames(1);
   target->transform()->SetPosition(Vector3(3, 0, 0));
   flee->MoveAI();
-  EXPECT_NEAR(math::Distance(agent->destination(), Vector3(-3, 0, 0)), 0.f, 1e-4f);
+  EXPECT_NEAR(Flat(agent->destination() - Vector3(-3, 0, 0)), 0.f, 1e-3f);
   target->transform()->SetPosition(Vector3(6, 0, 0));
   flee->MoveAI();
-  EXPECT_NEAR(math::Distance(agent->destination(), Vector3(-3, 0, 0)), 0.f, 1e-4f) << "keeps its previous destination";
+  EXPECT_NEAR(Flat(agent->destination() - Vector3(-3, 0, 0)), 0.f, 1e-3f) << "keeps its previous destination";
   state->gameState = GameStateManager::GameState::End;
   target->transform()->SetPosition(Vector3(0, 0, 2));
   flee->MoveAI();
-  EXPECT_NEAR(math::Distance(agent->destination(), Vector3(-3, 0, 0)), 0.f, 1e-4f) << "only flees in play";
+  EXPECT_NEAR(Flat(agent->destination() - Vector3(-3, 0, 0)), 0.f, 1e-3f) << "only flees in play";
 }
 
 TEST_F(AIMovementTest, KnockedBackEnemyLetsPhysicsCarryItUntilBackInLocomotion) {

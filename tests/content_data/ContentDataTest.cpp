@@ -115,7 +115,13 @@ TEST_F(ContentData, AbilitiesArmTheVolumeTheirAnimationOpens) {
                                                        {"Dodge", CastType::frontalBox_Small},
                                                        {"Buff", CastType::frontalBox_Small},
                                                        {"Grab", CastType::grab},
-                                                       {"ParryReact", CastType::frontalBox}};
+                                                       {"ParryReact", CastType::frontalBox},
+                                                       {"SpearThrust", CastType::frontalBox_Spear},
+                                                       {"MediumLineCast", CastType::frontalLine_Medium},
+                                                       // the enemies' slower blows, telegraphed in their wind-up
+                                                       {"Slash", CastType::frontalBox},
+                                                       {"Punch", CastType::frontalBox},
+                                                       {"Kick", CastType::frontalBox_Small}};
   // The chains start at these states; every other name is played as it stands.
   const std::map<std::string, std::string> firstStateOf = {{"DefaultMelee", "Melee_1"}, {"UpperCut", "UpperCut"}};
   const auto* controller = db_->Get<engine::AnimatorController>("animation/fighter");
@@ -144,8 +150,8 @@ TEST_F(ContentData, AbilitiesArmTheVolumeTheirAnimationOpens) {
       EXPECT_GT(a->ilvunerabilityTime, 0.f);
     }
     // Only the defensive and utility moves may be harmless.
-    const bool utility =
-        a->castType == CastType::block || a->castType == CastType::grab || a->castType == CastType::frontalBox_Small;
+    const std::set<std::string> harmless = {"Block_Hold", "Grab", "Dodge", "Buff"};
+    const bool utility = harmless.count(a->animStateName) > 0;
     EXPECT_EQ(a->IsDamaging(), !utility);
     // Immunity from an ordinary hit would be granted on every landed blow; keep it short.
     if (a->givesIlvunerability) {
@@ -167,6 +173,7 @@ TEST_F(ContentData, LoadoutsFillEverySlot) {
   ASSERT_GE(loadouts.size(), 8u);
   for (auto& [id, list] : loadouts) {
     SCOPED_TRACE(id);
+    if (id == "fighters/player_inventory") continue;  // an inventory has no slots of its own
     EXPECT_GE(list->abilitySlots, 1);
     ASSERT_GE(list->AbilityList.size(), size_t(list->abilitySlots));
     EXPECT_GE(list->augmentList.size(), size_t(list->abilitySlots));
@@ -187,6 +194,19 @@ TEST_F(ContentData, LoadoutsFillEverySlot) {
   }
   EXPECT_TRUE(player->AbilityList[0]->isDefault);
   EXPECT_NE(db_->Get<EntityDataSO>("fighters/player"), nullptr);
+
+  // The inventory starts with what the player may move between slots 1 and up, each in its slot.
+  auto* inventory = db_->Get<EntityAbilityList>("fighters/player_inventory");
+  ASSERT_NE(inventory, nullptr);
+  ASSERT_EQ(inventory->equipedAbilitySlot.size(), inventory->AbilityList.size());
+  ASSERT_EQ(inventory->equipedAbilities.size(), inventory->AbilityList.size());
+  for (size_t i = 0; i < inventory->AbilityList.size(); ++i) {
+    EXPECT_TRUE(inventory->equipedAbilities[i]);
+    const int s = inventory->equipedAbilitySlot[i];
+    ASSERT_GT(s, 0);
+    ASSERT_LT(s, player->abilitySlots);
+    EXPECT_EQ(inventory->AbilityList[i], player->AbilityList[s]);
+  }
 }
 
 struct EnemyKind {
@@ -261,45 +281,23 @@ TEST_F(ContentData, EveryEnemyKindHasWhatItsDecisionLoopReachesFor) {
   }
 }
 
-// Main damage goes to the shield while it is above 0, then to health; a fighter dies at health 0.
-int HitsToKill(const EntityDataSO& d, int damage) {
-  int health = d.maxEntityHealth, shield = d.maxEntityShield, hits = 0;
-  while (health > 0 && hits < 1000) {
-    if (shield > 0)
-      shield -= damage;
-    else
-      health -= damage;
-    ++hits;
-  }
-  return hits;
-}
-
-TEST_F(ContentData, AFirstFightIsFair) {
-  auto* player = db_->Get<EntityDataSO>("fighters/player");
-  auto* grunt = db_->Get<EntityDataSO>("fighters/grunt");
-  auto* jab = db_->Get<AbilityFunctional>("abilities/default_melee");
-  auto* slash = db_->Get<AbilityFunctional>("abilities/enemy/slash");
-  ASSERT_TRUE(player && grunt && jab && slash);
-  const int toKillGrunt = HitsToKill(*grunt, jab->shieldDmg);
-  EXPECT_GE(toKillGrunt, 4);
-  EXPECT_LE(toKillGrunt, 6);
-  const int toKillPlayer = HitsToKill(*player, slash->shieldDmg);
-  EXPECT_GE(toKillPlayer, 8);
-  EXPECT_LE(toKillPlayer, 10);
-  // The boss takes a long fight, and no enemy dies to a single player blow.
-  EXPECT_GE(HitsToKill(*db_->Get<EntityDataSO>("fighters/warlord"), jab->shieldDmg), 20);
+// The blow counts of a first fight are played out in FirstFightTest; these are the limits
+// every enemy kind keeps.
+TEST_F(ContentData, EnemyAttacksLeaveOpenings) {
   for (auto& [id, ecb] : All<EntityCombatBehaviours>("behaviours")) {
     SCOPED_TRACE(id);
     const std::string kind = id.substr(id.find('/') + 1);
     auto* data = db_->Get<EntityDataSO>("fighters/" + kind);
     ASSERT_NE(data, nullptr);
-    EXPECT_GE(HitsToKill(*data, 2), 2);
+    EXPECT_TRUE(data->maxEntityShield > 0 || data->maxEntityHealth > 2) << "dies to one heavy blow";
     // Every enemy attack leaves an opening: one use keeps its slot busy for a while.
     auto* list = db_->Get<EntityAbilityList>("fighters/" + kind + "_loadout");
     ASSERT_NE(list, nullptr);
     for (AbilityFunctional* a : list->AbilityList)
       if (a && a->IsDamaging()) {
         EXPECT_GE(a->activeTime + a->cooldownTime, 1.f) << a->name;
+        // The repeat the loop buffers for the end of the pause finds the slot still busy.
+        EXPECT_GT(a->activeTime + a->cooldownTime, a->AIComboTime) << a->name;
         EXPECT_LE(a->shieldDmg, 3) << a->name << " would take a third of the player at once";
       }
   }
