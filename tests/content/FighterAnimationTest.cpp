@@ -184,6 +184,8 @@ const AbilityRow kAbilities[] = {
     {"Kick", CastType::frontalBox_Small, true},
     {"SpearThrust", CastType::frontalBox_Spear, true},
     {"MediumLineCast", CastType::frontalLine_Medium, true},
+    // The parry's counter-attack strikes through slot 1, where the parry put it.
+    {"ParryReact", CastType::frontalBox, true},
 };
 
 TEST_F(FighterAnimationTest, AttackClipsOpenAndCloseTheSlotTheirCastTypeArms) {
