@@ -1,13 +1,49 @@
-// Enemy movers; navigation is added with the enemy movement.
+// Enemy movers: walk the enemy to its target over the navigation mesh, stop
+// short of it and face it; under an effect the agent lets go and physics moves
+// the body. The flee variant backs away from a target that comes close.
 #pragma once
 
 #include "core/EntityMovement.h"
+#include "platform/core/Transform.h"
+#include "platform/nav/NavMeshAgent.h"
 
 namespace game {
 
-class AIBasicMovement : public EntityMovement {};
+class AIBasicMovement : public EntityMovement {
+ public:
+  engine::Ptr<engine::NavMeshAgent> agent;
+  engine::Ptr<engine::Transform> myTarget;
+  /// Closer than this the enemy stands; also the agent's stopping distance.
+  float stopDistance = 1.0f;
+  /// Degrees per second.
+  float angularVelocity = 200.f;
 
-/// The ranged enemy that keeps its distance.
-class AIFleeMovement : public AIBasicMovement {};
+  /// Every enemy walks at this speed, whatever its data says.
+  static constexpr float kEnemySpeed = 3.0f;
+
+  void DoOnStart() override;
+  void SetInterrupt(bool isInterrupted) override;
+  void MoveEntity() override;
+  void RotateEntity() override;
+  void TimedInterrupt(float duration) override;
+  virtual void MoveAI();
+
+  void Update() override;
+
+ protected:
+  void SetAgentEnabled(bool on);
+};
+
+class AIFleeMovement : public AIBasicMovement {
+ public:
+  /// A target closer than this is fled from.
+  float aiDistanceFlee = 5.0f;
+
+  void MoveAI() override;
+};
 
 }  // namespace game
+
+// Types held by reference, completed here so that copies of this component
+// compile wherever it is used.
+#include "core/EntityStats.h"

@@ -1,10 +1,20 @@
-// An enemy's stats; the death channel and interrupt are added with the enemy movement.
+// An enemy's stats: announces its death and lets go of the mover before a
+// knock-back or pull so physics carries the body.
 #pragma once
 
 #include "core/EntityStats.h"
 
 namespace game {
 
-class AIStats : public EntityStats {};
+class GameObjectEvent;
+
+class AIStats : public EntityStats {
+ public:
+  GameObjectEvent* OnEnemyDeath = nullptr;
+
+  void AddToStart() override;
+  void DoOnDeath() override;
+  void DoDisplacementEffect(float durationTime, engine::Vector3 dir, float displacementStrength) override;
+};
 
 }  // namespace game

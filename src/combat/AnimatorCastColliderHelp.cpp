@@ -1,11 +1,14 @@
 #include "combat/AnimatorCastColliderHelp.h"
 
+#include <string>
+
 #include "combat/CastCollider.h"
 #include "combat/EntityCasting.h"
 #include "combat/FollowCaster.h"
 #include "core/EntityController.h"
 #include "core/EntityMovement.h"
 #include "core/EntityStats.h"
+#include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "presentation/AnimatorVisualHelper.h"
 #include "services/ObjectPooler.h"
@@ -33,11 +36,16 @@ void AnimatorCastColliderHelp::SetCombatState(int state) {
 
 void AnimatorCastColliderHelp::OpenCollidermitIndex(int slot) {
   SetCombatState(int(slot == 10 ? CombatStates::Parrying : CombatStates::Attacking));
-  if (engine::GameObject* volume = SlotObject(slot)) {
-    // Re-activation restarts the window: the last target is forgotten and contacts enter again.
-    volume->SetActive(false);
-    volume->SetActive(true);
+  engine::GameObject* volume = SlotObject(slot);
+  if (!volume) {
+    // A clip whose event names a slot the model does not carry: the attack goes on without a window.
+    engine::Log("Attack event on '" + name() + "' opens slot " + std::to_string(slot) +
+                ", but it has no hit volume there");
+    return;
   }
+  // Re-activation restarts the window: the last target is forgotten and contacts enter again.
+  volume->SetActive(false);
+  volume->SetActive(true);
 }
 
 void AnimatorCastColliderHelp::CloseCollidermitIndex(int slot) {
@@ -60,7 +68,12 @@ void AnimatorCastColliderHelp::CloseAll() {
 }
 
 void AnimatorCastColliderHelp::OpenTGmitIndex(int index) {
-  if (isPlayer || index < 0 || size_t(index) >= TGList.size() || !TGList[size_t(index)]) return;
+  if (isPlayer) return;
+  if (index < 0 || size_t(index) >= TGList.size() || !TGList[size_t(index)]) {
+    engine::Log("Telegraph event on '" + name() + "' shows telegraph " + std::to_string(index) +
+                ", but it has no telegraph there");
+    return;
+  }
   TGList[size_t(index)]->SetActive(false);
   TGList[size_t(index)]->SetActive(true);
 }
@@ -73,7 +86,10 @@ void AnimatorCastColliderHelp::CloseTGmitIndex(int index) {
 void AnimatorCastColliderHelp::DoAOETG(float closeTime) {
   if (isPlayer) return;
   ObjectPooler* pool = ObjectPooler::Instance;
-  if (!pool || !AOEgoID || !AOEgoID->Prefab || !AOEPos) return;
+  if (!pool || !AOEgoID || !AOEgoID->Prefab || !AOEPos) {
+    engine::Log("'" + name() + "' cannot show an area telegraph: missing pool, telegraph template or position");
+    return;
+  }
   engine::GameObject* telegraph = pool->SpawnFromPool(AOEgoID->Prefab, AOEPos->position(), engine::math::identity);
   if (!telegraph) return;
   if (!entityStats) entityStats = GetComponentInParent<EntityStats>();

@@ -5,6 +5,8 @@
 #include "combat/EntityCasting.h"
 #include "combat/FollowCaster.h"
 #include "combat/HitEffect.h"
+#include "combat/GrabCastCollider.h"
+#include "combat/ParryCastCollider.h"
 #include "combat/RangedCastCollider.h"
 #include "combat/ScaleTelegraph.h"
 #include "combat/ShieldCastCollider.h"
@@ -62,15 +64,31 @@ void RegisterCombatTypes() {
   RegisterType<CastColliderWild, CC>("CastColliderWild")
       .Field("breakTime", &CastColliderWild::breakTime)
       .Field("breakTimeStamp", &CastColliderWild::breakTimeStamp);
+  using SCC = ShieldCastCollider;
   RegisterType<ShieldCastCollider, CC>("ShieldCastCollider")
-      .Field("es", &ShieldCastCollider::es)
-      .Field("On", &ShieldCastCollider::On)
-      .Field("hits", &ShieldCastCollider::hits)
-      .Field("maxHits", &ShieldCastCollider::maxHits);
+      .Field("es", &SCC::es)
+      .Field("initialShield", &SCC::initialShield)
+      .Field("On", &SCC::On)
+      .Field("shieldAnim", &SCC::shieldAnim)
+      .Field("rechargetimer", &SCC::rechargetimer)
+      .Field("hits", &SCC::hits)
+      .Field("maxHits", &SCC::maxHits)
+      .Field("shieldHitIndicators", &SCC::shieldHitIndicators)
+      .Method("TurnOnShield", &SCC::TurnOnShield)
+      .Method("TurnOffShield", &SCC::TurnOffShield)
+      .Method("Recharge", &SCC::Recharge)
+      .Method<engine::GameObject>("OnCast", &SCC::OnCast);
   RegisterType<RangedCastCollider, CC>("RangedCastCollider")
       .Field("myHits", &RangedCastCollider::myHits)
       .Field("myPoolID", &RangedCastCollider::myPoolID)
-      .Field("rb", &RangedCastCollider::rb);
+      .Field("rb", &RangedCastCollider::rb)
+      .Field("fx", &RangedCastCollider::fx)
+      .Method("CheckHits", &RangedCastCollider::CheckHits)
+      .Method("DoFx", &RangedCastCollider::DoFx);
+  RegisterType<ParryCastCollider, CC>("ParryCastCollider")
+      .Field("parried", &ParryCastCollider::parried)
+      .Field("immunityTimer", &ParryCastCollider::immunityTimer);
+  RegisterType<GrabCastCollider, CC>("GrabCastCollider");
   RegisterType<HitEffect, Component>("HitEffect");
   RegisterType<Help, Component>("AnimatorCastColliderHelp")
       .Field("timedGroundBoxCollider", &Help::timedGroundBoxCollider)

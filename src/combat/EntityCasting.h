@@ -65,3 +65,13 @@ class EntityCasting : public engine::Component {
 };
 
 }  // namespace game
+
+// Types held by reference, completed here so that copies of this component
+// compile wherever it is used.
+#include "combat/AnimatorCastColliderHelp.h"
+#include "combat/CastCollider.h"
+#include "core/EntityMovement.h"
+#include "core/EntityStats.h"
+#include "platform/core/Transform.h"
+#include "player/PlayerTargetManager.h"
+#include "services/ObjectPooler.h"

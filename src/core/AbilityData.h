@@ -7,6 +7,7 @@
 
 #include "core/CastType.h"
 #include "platform/core/DataAsset.h"
+#include "platform/core/Flag.h"
 #include "platform/core/GameObject.h"
 
 namespace game {
@@ -99,9 +100,9 @@ class EntityAbilityList : public engine::DataAsset {
   std::vector<AugmentSO*> augmentList;
   std::vector<PassiveSO*> passiveList;
   int abilitySlots = 5;
-  std::vector<bool> equipedAbilities;
+  std::vector<engine::Flag> equipedAbilities;
   std::vector<int> equipedAbilitySlot;
-  std::vector<bool> equipedAugments;
+  std::vector<engine::Flag> equipedAugments;
   std::vector<int> equipedAugmentSlots;
 };
 

@@ -6,6 +6,7 @@
 #include "combat/HitEffect.h"
 #include "combat/ShieldCastCollider.h"
 #include "core/AbilityData.h"
+#include "core/AirTypes.h"
 #include "core/EntityActionHolder.h"
 #include "core/EntityActionManager.h"
 #include "core/EntityAirThrowability.h"
@@ -91,14 +92,14 @@ void RegisterCombatCoreTypes() {
       .Field("extraShield", &PassiveSO::extraShield)
       .Field("extraSpeed", &PassiveSO::extraSpeed)
       .Field("Description", &PassiveSO::Description);
-  // The two lists of equipped flags are not reflected yet: the field codecs
-  // have no form for a list of bools.
   RegisterType<EntityAbilityList, DataAsset>("EntityAbilityList")
       .Field("AbilityList", &EntityAbilityList::AbilityList)
       .Field("augmentList", &EntityAbilityList::augmentList)
       .Field("passiveList", &EntityAbilityList::passiveList)
       .Field("abilitySlots", &EntityAbilityList::abilitySlots)
+      .Field("equipedAbilities", &EntityAbilityList::equipedAbilities)
       .Field("equipedAbilitySlot", &EntityAbilityList::equipedAbilitySlot)
+      .Field("equipedAugments", &EntityAbilityList::equipedAugments)
       .Field("equipedAugmentSlots", &EntityAbilityList::equipedAugmentSlots);
   RegisterType<EntityDataSO, DataAsset>("EntityDataSO")
       .Field("maxEntityHealth", &EntityDataSO::maxEntityHealth)
@@ -178,8 +179,30 @@ void RegisterCombatCoreTypes() {
   RegisterType<EntityPassives, Component>("EntityPassives")
       .Field("entityStats", &EntityPassives::entityStats)
       .Field("entityMovement", &EntityPassives::entityMovement);
+  using EAT = EntityAirThrowability;
   RegisterType<EntityAirThrowability, Component>("EntityAirThrowability")
-      .Field("keepInAirTime", &EntityAirThrowability::keepInAirTime);
+      .Field("heightController", &EAT::heightController)
+      .Field("maxHeight", &EAT::maxHeight)
+      .Field("currentHeight", &EAT::currentHeight)
+      .Field("ascentSpeed", &EAT::ascentSpeed)
+      .Field("descentSpeed", &EAT::descentSpeed)
+      .Field("descentHitAmount", &EAT::descentHitAmount)
+      .Field("launch", &EAT::launch)
+      .Field("inAir", &EAT::inAir)
+      .Field("decayStrength", &EAT::decayStrength)
+      .Field("entityMovement", &EAT::entityMovement)
+      .Field("verticalTweek", &EAT::verticalTweek)
+      .Field("initialPos", &EAT::initialPos)
+      .Field("decayCount", &EAT::decayCount)
+      .Field("immunityTime", &EAT::immunityTime)
+      .Field("entityStats", &EAT::entityStats)
+      .Field("keepInAir", &EAT::keepInAir)
+      .Field("keepInAirTime", &EAT::keepInAirTime)
+      .Field("keepInAirTimer", &EAT::keepInAirTimer)
+      .Field("myThrower", &EAT::myThrower)
+      .Method("KeepInAir", &EAT::KeepInAir)
+      .Method<GameObject>("LaunchMe", &EAT::LaunchMe);
+  RegisterAirTypes();
   RegisterType<EntityController, Component>("EntityController")
       .Field("isPlayer", &EntityController::isPlayer)
       .Field("playerEnemyDetector", &EntityController::playerEnemyDetector)

@@ -1,5 +1,7 @@
 #include "core/EntityAttackManager.h"
 
+#include <string>
+
 #include "core/EntityActionHolder.h"
 #include "core/EntityActionManager.h"
 #include "platform/core/GameObject.h"
@@ -16,6 +18,10 @@ void EntityAttackManager::GenerateAttackHolders() {
   slotsToGenerate = entityAbilityList->abilitySlots;
   const auto& abilities = entityAbilityList->AbilityList;
   const auto& augments = entityAbilityList->augmentList;
+  if (abilities.size() < size_t(slotsToGenerate) || augments.size() < size_t(slotsToGenerate))
+    engine::Log("Loadout '" + entityAbilityList->name + "' lists " + std::to_string(abilities.size()) +
+                " abilities and " + std::to_string(augments.size()) + " augments for " +
+                std::to_string(slotsToGenerate) + " slots; slots beyond a list get nothing from it");
   for (int s = 0; s < slotsToGenerate; ++s) {
     auto* slot = gameObject()->AddComponent<EntityActionHolder>();
     // A loadout shorter than its slot count leaves the missing slots empty.

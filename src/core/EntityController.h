@@ -24,3 +24,9 @@ class EntityController : public engine::Component {
 };
 
 }  // namespace game
+
+// Types held by reference, completed here so that copies of this component
+// compile wherever it is used.
+#include "ai/AIStats.h"
+#include "combat/HitEffect.h"
+#include "player/PlayerTargetManager.h"

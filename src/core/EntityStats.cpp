@@ -1,5 +1,7 @@
 #include "core/EntityStats.h"
 
+#include <string>
+
 #include "combat/ShieldCastCollider.h"
 #include "core/AnimatorBools.h"
 #include "core/EntityActionManager.h"
@@ -59,6 +61,10 @@ void EntityStats::SetOriginalStats() {
   if (entityData) {
     health = entityData->maxEntityHealth;
     shield = entityData->maxEntityShield;
+  } else {
+    // Without base values the fighter keeps the pools it was placed with; at 0 health it dies at once.
+    engine::Log("Fighter '" + name() + "' has no entityData; its health (" + std::to_string(health) + ") and shield (" +
+                std::to_string(shield) + ") stay as placed");
   }
   if (auto* passives = GetComponent<EntityPassives>()) passives->ApplyPassives();
   modHealth = health;

@@ -1,10 +1,25 @@
-// The player's stats; bars and the death channel are added with the player's reactions.
+// The player's stats: feeds the health and shield bars, grants the extra-health
+// reward and announces the player's death.
 #pragma once
 
 #include "core/EntityStats.h"
+#include "ui/BarScript.h"
 
 namespace game {
 
-class PlayerStats : public EntityStats {};
+class GameEvent;
+
+class PlayerStats : public EntityStats {
+ public:
+  engine::Ptr<BarScript> healthBar;
+  engine::Ptr<BarScript> shieldBar;
+  GameEvent* onPlayerDie = nullptr;
+
+  void OnDamagedHealth(int damage, float maxValue, float newValue) override;
+  void OnDamagedShield(int damage, float maxValue, float newValue) override;
+  /// Reached through a reward channel.
+  void GetExtraHP();
+  void DoOnDeath() override;
+};
 
 }  // namespace game

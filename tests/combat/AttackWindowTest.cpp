@@ -40,6 +40,36 @@ TEST_F(AttackWindowTest, EventsByNameOpenAndCloseSlots) {
   EXPECT_EQ(f.casting->combatState, CS::Idle);
   f.model->SendMessage("OpenCollidermitIndex", 10);
   EXPECT_EQ(f.casting->combatState, CS::Parrying);
+
+  // A clip naming a slot the model lacks: reported, and every real window stays as it was.
+  testing_support::LogCapture log;
+  f.model->SendMessage("OpenCollidermitIndex", 14);
+  EXPECT_TRUE(log.Contains("Attack event on 'Model' opens slot 14, but it has no hit volume there"));
+  EXPECT_TRUE(Open(f, 10));
+  EXPECT_FALSE(Open(f, 4));
+}
+
+TEST_F(AttackWindowTest, ReopeningAWindowHitsATargetAlreadyInside) {
+  AbilityFunctional* jab = Ability("Jab");
+  int hits = 0;
+  Listen(onHit, [&](GameObject*) { ++hits; });
+  Fighter player = Spawn(true, 0);
+  Fighter enemy = Spawn(false, 0);
+  // Inside the reach of the player's volumes: the physics service reports the contacts.
+  enemy.root->transform()->SetPosition(Vector3(0, 0, 2));
+  Frames(2);
+  player.Volume(1)->AssignAbility(0.5f, player.casting, jab, nullptr, 0);
+  player.help->OpenCollidermitIndex(1);
+  Frames(3);
+  EXPECT_EQ(hits, 1) << "one hit while the target stays inside";
+  player.help->OpenCollidermitIndex(1);
+  Frames(3);
+  EXPECT_EQ(hits, 2) << "a new window forgets the last target and enters it again";
+  player.help->CloseCollidermitIndex(1);
+  Frames(2);
+  player.help->OpenCollidermitIndex(1);
+  Frames(3);
+  EXPECT_EQ(hits, 3);
 }
 
 TEST_F(AttackWindowTest, CloseAllKeepsARaisedShield) {
@@ -72,6 +102,13 @@ TEST_F(AttackWindowTest, TelegraphsShowOnlyOnEnemies) {
   ptg->SetActive(true);
   player.help->CloseTGmitIndex(0);
   EXPECT_FALSE(ptg->activeSelf()) << "the player's telegraph can still be hidden";
+
+  testing_support::LogCapture log;
+  player.help->OpenTGmitIndex(3);
+  EXPECT_TRUE(log.lines().empty()) << "the player shows no telegraphs at all";
+  enemy.help->OpenTGmitIndex(3);
+  EXPECT_TRUE(log.Contains("Telegraph event on 'Model' shows telegraph 3, but it has no telegraph there"));
+  EXPECT_TRUE(etg->activeSelf());
 }
 
 TEST_F(AttackWindowTest, InjectionReplacesOnlyTheArmedAbility) {
@@ -169,6 +206,11 @@ TEST_F(AttackWindowTest, AreaTelegraphFollowsTheEnemyThenGoesBack) {
   aoeId->Prefab = &aoe;
 
   Fighter enemy = Spawn(false, 1);
+  {
+    testing_support::LogCapture log;
+    enemy.model->SendMessage("DoAOETG", 1.5f);
+    EXPECT_TRUE(log.Contains("'Model' cannot show an area telegraph: missing pool, telegraph template or position"));
+  }
   enemy.help->AOEgoID = aoeId;
   enemy.help->AOEPos = enemy.model->transform();
   enemy.model->SendMessage("DoAOETG", 1.5f);

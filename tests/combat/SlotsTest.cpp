@@ -41,6 +41,25 @@ TEST_F(SlotsTest, LoadoutBuildsEverySlotEvenEmptyOnes) {
   EXPECT_EQ(f.Slot(1)->state, State::ready);
 }
 
+TEST_F(SlotsTest, LoadoutShorterThanItsSlotCountIsReportedAndStillBuilt) {
+  AbilityFunctional* a = Ability("Hit");
+  EntityAbilityList* loadout = Loadout({a});
+  loadout->name = "fighters/short";
+  loadout->abilitySlots = 3;
+  loadout->augmentList.clear();
+  testing_support::LogCapture log;
+  Fighter f = Spawn(true, 0, loadout);
+  ASSERT_EQ(f.actions->actionHolders.size(), 3u);
+  EXPECT_EQ(f.Slot(0)->ability, a);
+  EXPECT_EQ(f.Slot(0)->augment, nullptr);
+  EXPECT_EQ(f.Slot(2)->ability, nullptr);
+  EXPECT_TRUE(
+      log.Contains("Loadout 'fighters/short' lists 1 abilities and 0 augments for 3 slots; slots beyond a "
+                   "list get nothing from it"));
+  f.actions->ChooseAction(0);
+  EXPECT_EQ(casts, 1) << "the slots it does fill still work";
+}
+
 TEST_F(SlotsTest, NormalUseCyclesActiveCooldownReady) {
   AbilityFunctional* a = Ability("Hit");
   a->activeTime = 0.2f;

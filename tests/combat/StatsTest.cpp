@@ -199,6 +199,22 @@ TEST_F(StatsTest, PassivesAddToTheStartingPools) {
   EXPECT_EQ(f.stats->modShield, 8);
 }
 
+TEST_F(StatsTest, MissingBaseValuesAreReportedAndThePlacedPoolsKept) {
+  GameObject* go = scene->CreateGameObject("NoData");
+  go->AddComponent<EntityPassives>();
+  go->AddComponent<EntityActionManager>();
+  auto* stats = go->AddComponent<CountingStats>();
+  stats->health = 7;
+  stats->shield = 3;
+  testing_support::LogCapture log;
+  Frames(1);
+  EXPECT_TRUE(log.Contains("Fighter 'NoData' has no entityData; its health (7) and shield (3) stay as placed"));
+  EXPECT_EQ(stats->health, 7);
+  EXPECT_EQ(stats->modHealth, 7);
+  EXPECT_EQ(stats->shield, 3);
+  EXPECT_EQ(stats->deaths, 0);
+}
+
 TEST_F(StatsTest, GrabFlagsAndStates) {
   Fighter holder = Spawn(false, 0);
   Fighter held = Spawn(false, 1);

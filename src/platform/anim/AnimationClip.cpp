@@ -37,6 +37,17 @@ void ReportAssetProblem(const std::string& source, const std::string& where, con
 ProblemListScope::ProblemListScope(std::vector<std::string>& list) : previous(problemList) { problemList = &list; }
 ProblemListScope::~ProblemListScope() { problemList = previous; }
 
+nlohmann::json ReadAnimationFile(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) {
+    LogWarning(path + ": cannot be read");
+    return nlohmann::json(nlohmann::json::value_t::discarded);
+  }
+  nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+  if (doc.is_discarded()) LogWarning(path + ": not valid JSON");
+  return doc;
+}
+
 }  // namespace detail
 
 Quaternion BoneCurve::SampleRotation(float time) const {
@@ -246,16 +257,8 @@ std::unique_ptr<DataAsset> ReadAnimationClip(const nlohmann::json& doc, const st
 }
 
 std::unique_ptr<AnimationClip> AnimationClip::FromFile(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) {
-    LogWarning(path + ": cannot be read");
-    return nullptr;
-  }
-  nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-  if (doc.is_discarded()) {
-    LogWarning(path + ": not valid JSON");
-    return nullptr;
-  }
+  nlohmann::json doc = detail::ReadAnimationFile(path);
+  if (doc.is_discarded()) return nullptr;
   return FromJson(doc, path);
 }
 

@@ -66,6 +66,8 @@ std::unique_ptr<DataAsset> ReadAnimationClip(const nlohmann::json& doc, const st
 namespace detail {
 /// Where load problems go: the log, or a reader's list while one runs on this thread.
 void ReportAssetProblem(const std::string& source, const std::string& where, const std::string& what);
+/// Reads and parses an animation file; a discarded document (with a log line) when it cannot.
+nlohmann::json ReadAnimationFile(const std::string& path);
 struct ProblemListScope {
   explicit ProblemListScope(std::vector<std::string>& list);
   ~ProblemListScope();

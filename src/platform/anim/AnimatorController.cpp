@@ -482,16 +482,8 @@ std::unique_ptr<DataAsset> ReadAnimatorController(const nlohmann::json& doc, con
 }
 
 std::unique_ptr<AnimatorController> AnimatorController::FromFile(const std::string& path, const ClipResolver& clips) {
-  std::ifstream in(path);
-  if (!in) {
-    LogWarning(path + ": cannot be read");
-    return nullptr;
-  }
-  nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-  if (doc.is_discarded()) {
-    LogWarning(path + ": not valid JSON");
-    return nullptr;
-  }
+  nlohmann::json doc = detail::ReadAnimationFile(path);
+  if (doc.is_discarded()) return nullptr;
   return FromJson(doc, path, clips);
 }
 

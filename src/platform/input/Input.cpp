@@ -195,6 +195,15 @@ bool Read(const std::array<bool, N>& which, int i) {
 void Send(InputEvent e) {
   if (InputSystem::State* s = S()) s->queue.push_back(std::move(e));
 }
+// A button press or release happens where the pointer is by then, after queued moves.
+Vector2 QueuedMousePosition() {
+  InputSystem::State* s = S();
+  if (!s) return Vector2(0);
+  Vector2 position = s->mousePosition;
+  for (const InputEvent& q : s->queue)
+    if (q.kind == InputEvent::Kind::MouseMove) position = q.position;
+  return position;
+}
 InputEvent Make(InputEvent::Kind kind) {
   InputEvent e;
   e.kind = kind;
@@ -316,22 +325,13 @@ void Input::MoveMouse(Vector2 p) {
 void Input::PressMouseButton(MouseButton b) {
   auto e = Make(InputEvent::Kind::MouseDown);
   e.mouseButton = b;
-  // A button press happens where the pointer is by then, after queued moves.
-  auto* s = S();
-  e.position = s ? s->mousePosition : Vector2(0);
-  if (s)
-    for (const InputEvent& q : s->queue)
-      if (q.kind == InputEvent::Kind::MouseMove) e.position = q.position;
+  e.position = QueuedMousePosition();
   Send(e);
 }
 void Input::ReleaseMouseButton(MouseButton b) {
   auto e = Make(InputEvent::Kind::MouseUp);
   e.mouseButton = b;
-  auto* s = S();
-  e.position = s ? s->mousePosition : Vector2(0);
-  if (s)
-    for (const InputEvent& q : s->queue)
-      if (q.kind == InputEvent::Kind::MouseMove) e.position = q.position;
+  e.position = QueuedMousePosition();
   Send(e);
 }
 void Input::ScrollMouse(Vector2 d) {

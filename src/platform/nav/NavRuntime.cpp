@@ -81,11 +81,7 @@ bool NavRuntime::Load(NavBakeResult&& baked, std::string* error, bool adopt) {
     return false;
   }
   // Agents carry their velocity over to the new crowd.
-  std::vector<std::pair<NavMeshAgent*, Vector3>> moving;
-  for (NavMeshAgent* a : EnabledAgents())
-    if (a->runtime_ == this) moving.emplace_back(a, a->velocity_);
-  ReleaseAll();
-  for (auto& [a, v] : moving) a->velocity_ = v;
+  ReleaseAllKeepingVelocity();
   dtFreeCrowd(crowd_);
   crowd_ = nullptr;
   dtFreeNavMeshQuery(query_);
@@ -136,11 +132,7 @@ bool NavRuntime::SnapDestination(const Vector3& p, Vector3* nearest) {
 }
 
 void NavRuntime::RebuildCrowd(int capacity) {
-  std::vector<std::pair<NavMeshAgent*, Vector3>> moving;
-  for (NavMeshAgent* a : EnabledAgents())
-    if (a->runtime_ == this) moving.emplace_back(a, a->velocity_);
-  ReleaseAll();
-  for (auto& [a, v] : moving) a->velocity_ = v;
+  ReleaseAllKeepingVelocity();
   dtFreeCrowd(crowd_);
   crowd_ = nullptr;
   capacity_ = capacity;
@@ -229,6 +221,14 @@ void NavRuntime::Remove(NavMeshAgent* a) {
 void NavRuntime::ReleaseAll() {
   for (NavMeshAgent* a : EnabledAgents())
     if (a->runtime_ == this) Remove(a);
+}
+
+void NavRuntime::ReleaseAllKeepingVelocity() {
+  std::vector<std::pair<NavMeshAgent*, Vector3>> moving;
+  for (NavMeshAgent* a : EnabledAgents())
+    if (a->runtime_ == this) moving.emplace_back(a, a->velocity_);
+  ReleaseAll();
+  for (auto& [a, v] : moving) a->velocity_ = v;
 }
 
 void NavRuntime::AdoptAll() {

@@ -55,6 +55,8 @@ class NavRuntime {
   void AdoptAll();
   /// Takes every agent out of the crowd.
   void ReleaseAll();
+  /// As ReleaseAll, but the agents keep their velocity for the crowd that replaces this one.
+  void ReleaseAllKeepingVelocity();
   /// Sends `a` toward its target_ (replanning only when the target moved far).
   void RequestTarget(NavMeshAgent* a);
   void StopMoving(NavMeshAgent* a);

@@ -6,7 +6,7 @@
 //   RegisterRecord<ObjectPooler::Pool>("Pool").Field("prefab", &Pool::prefab).Field("size", &Pool::size);
 //
 // Supported member types: bool, int, float, std::string, Vector2, Vector3,
-// Quaternion, Color, enums (by name), std::vector of any of these, T* to a data
+// Quaternion, Color, enums (by name), std::vector of any of these (of Flag for bools), T* to a data
 // asset or Prefab* (by asset id), Ptr<T> to a scene object or component (by
 // path), registered plain records, and engine::Response<...> lists.
 // This header holds no JSON: the codecs' JSON side lives in Json.cpp.
@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/core/DataAsset.h"
+#include "platform/core/Flag.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/core/Response.h"
@@ -246,6 +247,9 @@ struct ResponseCodecOf final : ResponseCodec {
 template <class T>
 const Codec& CodecFor() {
   if constexpr (std::is_same_v<T, bool>) {
+    return ScalarCodec(FieldKind::Bool);
+  } else if constexpr (std::is_same_v<T, Flag>) {
+    static_assert(std::is_standard_layout_v<Flag>, "a Flag is read through a pointer to its bool");
     return ScalarCodec(FieldKind::Bool);
   } else if constexpr (std::is_same_v<T, int>) {
     return ScalarCodec(FieldKind::Int);

@@ -45,6 +45,7 @@ TEST_F(FieldsTest, EveryKindSurvivesAWriteAndARead) {
   src->ints = {1, -2, 3};
   src->points = {{1, 2, 3}, {4, 5, 6}};
   src->moods = {Mood::Angry, Mood::Calm};
+  src->flags = {true, false, true};
   src->other = static_cast<KitchenSink*>(b);
   src->others = {static_cast<KitchenSink*>(a), nullptr};
   src->entry = {4, "four", {0.5f, 0.7f}};
@@ -68,6 +69,8 @@ TEST_F(FieldsTest, EveryKindSurvivesAWriteAndARead) {
   EXPECT_EQ(dst->ints, src->ints);
   EXPECT_EQ(dst->points, src->points);
   EXPECT_EQ(dst->moods, src->moods);
+  ASSERT_EQ(dst->flags.size(), 3u);
+  EXPECT_TRUE(dst->flags[0] && !dst->flags[1] && dst->flags[2]);
   EXPECT_EQ(dst->other, b);
   EXPECT_EQ(dst->others, src->others);
   EXPECT_EQ(dst->entry.label, "four");
@@ -77,6 +80,7 @@ TEST_F(FieldsTest, EveryKindSurvivesAWriteAndARead) {
   // Enums by name, assets by id, members in declaration order.
   EXPECT_NE(text.find("\"mood\":\"Angry\""), std::string::npos) << text;
   EXPECT_NE(text.find("\"other\":\"items/b\""), std::string::npos) << text;
+  EXPECT_NE(text.find("\"flags\":[true,false,true]"), std::string::npos) << text;
   EXPECT_LT(text.find("\"b\":"), text.find("\"i\":"));
   EXPECT_LT(text.find("\"moods\":"), text.find("\"entries\":"));
 }
@@ -154,7 +158,7 @@ TEST_F(FieldsTest, AnAssetOfTheWrongTypeIsRefused) {
 
 TEST_F(FieldsTest, RegisteringTwiceKeepsOneFieldEach) {
   RegisterTestTypes();
-  EXPECT_EQ(AllFields(TypeOf<KitchenSink>()).size(), 17u);
+  EXPECT_EQ(AllFields(TypeOf<KitchenSink>()).size(), 18u);
 }
 
 }  // namespace

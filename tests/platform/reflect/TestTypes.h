@@ -38,6 +38,7 @@ class KitchenSink : public DataAsset {
   std::vector<int> ints;
   std::vector<Vector3> points;
   std::vector<Mood> moods;
+  std::vector<Flag> flags;
   KitchenSink* other = nullptr;
   std::vector<KitchenSink*> others;
   Prefab* prefab = nullptr;
@@ -99,6 +100,7 @@ inline void RegisterTestTypes() {
       .Field("ints", &KitchenSink::ints)
       .Field("points", &KitchenSink::points)
       .Field("moods", &KitchenSink::moods)
+      .Field("flags", &KitchenSink::flags)
       .Field("other", &KitchenSink::other)
       .Field("others", &KitchenSink::others)
       .Field("prefab", &KitchenSink::prefab)

@@ -1,0 +1,85 @@
+#include "ai/AIBasicMovement.h"
+
+#include "core/EntityStats.h"
+#include "core/GameStateManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/nav/NavMeshAgent.h"
+
+namespace game {
+
+using engine::Vector3;
+
+void AIBasicMovement::DoOnStart() {
+  EntityMovement::DoOnStart();
+  moveSpeed = kEnemySpeed;
+  es = GetComponent<EntityStats>();
+  agent = GetComponent<engine::NavMeshAgent>();
+  if (agent) {
+    agent->stoppingDistance = stopDistance;
+    agent->speed = moveSpeed;
+    agent->angularSpeed = angularVelocity;
+  }
+}
+
+void AIBasicMovement::SetAgentEnabled(bool on) {
+  if (agent) agent->SetEnabled(on);
+}
+
+void AIBasicMovement::SetInterrupt(bool isInterrupted) {
+  EntityMovement::SetInterrupt(isInterrupted);
+  SetAgentEnabled(!isInterrupted);
+}
+
+void AIBasicMovement::TimedInterrupt(float duration) {
+  SetAgentEnabled(false);
+  EntityMovement::TimedInterrupt(duration);
+}
+
+void AIBasicMovement::RotateEntity() {
+  if (!myTarget || (es && (es->isGrabbed || es->isGrabbing))) return;
+  Vector3 toTarget = myTarget->position() - transform()->position();
+  toTarget.y = 0.f;
+  if (engine::math::SqrMagnitude(toTarget) > 0.f) transform()->SetRotation(engine::math::LookRotation(toTarget));
+}
+
+void AIBasicMovement::MoveEntity() {
+  MoveAI();
+  if (entityBase && agent) entityBase->SetMovementAmount(engine::math::Magnitude(agent->velocity()) / moveSpeed);
+}
+
+void AIBasicMovement::MoveAI() {
+  if (entityMovementState == MovementState::UnderEffect || !myTarget) return;
+  if (es && (es->isGrabbed || es->isGrabbing)) return;
+  if (engine::math::Distance(transform()->position(), myTarget->position()) < stopDistance) {
+    entityMovementState = MovementState::Idle;
+    return;
+  }
+  entityMovementState = MovementState::Moving;
+  if (agent) agent->SetDestination(myTarget->position());
+}
+
+void AIFleeMovement::MoveAI() {
+  if (!GameStateManager::IsPlaying() || !myTarget) return;
+  const Vector3 here = transform()->position();
+  const Vector3 there = myTarget->position();
+  if (engine::math::Distance(here, there) >= aiDistanceFlee) return;
+  if (agent) agent->SetDestination(here + (here - there));
+}
+
+void AIBasicMovement::Update() {
+  StateCheck();
+  if (!myTarget) return;
+  direction = transform()->forward();
+  if (entityMovementState == MovementState::UnderEffect) {
+    StateCheck();
+    SetAgentEnabled(false);
+    SetBodyKinematic(false);
+    return;
+  }
+  if (agent && !agent->isOnNavMesh()) agent->Warp(transform()->position());
+  SetAgentEnabled(true);
+  MoveEntity();
+}
+
+}  // namespace game

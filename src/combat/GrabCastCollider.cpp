@@ -1,0 +1,49 @@
+#include "combat/GrabCastCollider.h"
+
+#include "combat/AnimatorCastColliderHelp.h"
+#include "combat/EntityCasting.h"
+#include "combat/HitVolumeSteps.h"
+#include "core/EntityAirThrowability.h"
+#include "core/EntityMovement.h"
+#include "core/EntityStats.h"
+#include "platform/core/Transform.h"
+#include "presentation/EntityEffects.h"
+#include "presentation/SoundManager.h"
+
+namespace game {
+
+void GrabCastCollider::Main(engine::Collider* other) {
+  engine::GameObject* target = hitsteps::AcceptContact(*this, other);
+  if (!target) return;
+  EntityStats* es = hitsteps::StruckStats(target);
+  if (!es || !es->isGrabbable) return;
+  if (es->ef) es->ef->hitter = transform();
+  // No block test: a raised shield does not stop a grab.
+  if (es->health < 1 || es->isImmune) return;
+  if (auto* help = es->GetComponentInChildren<AnimatorCastColliderHelp>()) help->CloseAll();
+
+  if (myAbility) {
+    AbilitySO& copy = es->MakeHitCopy(*myAbility);
+    ApplyAugment(copy, myAugment);
+    es->lastAbilityHit = &copy;
+  }
+  es->hitterDir =
+      engine::math::Normalized(hitsteps::Flat(es->transform()->position() - hitsteps::CasterPosition(*this)));
+
+  if ((es->entityAirThrowability && es->entityAirThrowability->inAir) || !es->isGrabbable) return;
+
+  if (myCaster) {
+    EntityStats* grabber = myCaster->gameObject()->GetComponent<EntityStats>();
+    if (grabber) myCaster->StartCoroutine(grabber->doImmunityCoroutine(kGrabberImmunity));
+    myCaster->FaceEnemy();
+    if (grabber) grabber->Grab();
+  }
+  if (es->entityMovement) {
+    es->entityMovement->RotateEntity();
+    es->entityMovement->SetInterrupt(true);
+  }
+  es->GetGrabbed();
+  if (SoundManager::Instance) SoundManager::Instance->PlayOnParry(transform()->position());
+}
+
+}  // namespace game

@@ -1,0 +1,53 @@
+#include "player/PlayerActionButton.h"
+
+#include "core/EntityActionManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+
+namespace game {
+
+void PlayerActionButton::Start() {
+  if (entityActionManager) return;
+  for (engine::GameObject* player : engine::Scene::FindGameObjectsWithTag("Player")) {
+    entityActionManager = player->GetComponent<EntityActionManager>();
+    return;
+  }
+}
+
+void PlayerActionButton::Use(int slot) {
+  if (entityActionManager) entityActionManager->ChooseAction(slot);
+}
+
+void PlayerActionButton::DoOnHoldDown() {
+  holdDown = true;
+  Use(normalAction);
+}
+
+void PlayerActionButton::DoOnRelease() { holdDown = false; }
+
+void PlayerActionButtonHoldActivator::DoOnRelease() {
+  holdDown = false;
+  Use(normalAction);
+}
+
+void PlayerActionButtonAlt::DoOnHoldDown() {
+  holdDown = true;
+  StartCoroutine(ChooseAttack());
+}
+
+engine::Routine PlayerActionButtonAlt::ChooseAttack() {
+  float progress = 0.f;
+  while (holdDown) {
+    progress += engine::Time::deltaTime;
+    if (progress > altThreshhold) {
+      Use(altAction);
+      co_return;
+    }
+    co_await engine::NextFrame();
+  }
+  if (progress < altThreshhold) Use(normalAction);
+  co_await engine::NextFrame();
+}
+
+}  // namespace game

@@ -1,0 +1,29 @@
+#include "player/PlayerStats.h"
+
+#include "core/EntityMovement.h"
+#include "core/GameEvent.h"
+#include "platform/physics/Rigidbody.h"
+#include "ui/BarScript.h"
+
+namespace game {
+
+void PlayerStats::OnDamagedHealth(int damage, float maxValue, float newValue) {
+  if (healthBar) healthBar->OnDamaged(float(damage), maxValue, newValue);
+}
+
+void PlayerStats::OnDamagedShield(int damage, float maxValue, float newValue) {
+  if (shieldBar) shieldBar->OnDamaged(float(damage), maxValue, newValue);
+}
+
+void PlayerStats::GetExtraHP() {
+  health += 5;
+  modHealth = health;
+}
+
+void PlayerStats::DoOnDeath() {
+  EntityStats::DoOnDeath();
+  if (entityMovement && entityMovement->rb) entityMovement->rb->SetKinematic(true);
+  if (onPlayerDie) onPlayerDie->Raise();
+}
+
+}  // namespace game
