@@ -313,16 +313,17 @@ def template(presentation=False):
     components = [
         {"type": "EntityController", "playerEnemyDetector": ref("EnemyDetector"),
          "targetManager": ref("", "PlayerTargetManager")},
-        {"type": "PlayerStats", "enabled": False},
-        {"type": "AIStats", "enabled": False},
-        {"type": "PlayerMovement", "enabled": False},
-        {"type": "AIBasicMovement", "enabled": False},
+        # The player's values and loadout by default; an enemy type names its own.
+        {"type": "PlayerStats", "enabled": False, "entityData": PLAYER_DATA},
+        {"type": "AIStats", "enabled": False, "entityData": PLAYER_DATA},
+        {"type": "PlayerMovement", "enabled": False, "entityData": PLAYER_DATA},
+        {"type": "AIBasicMovement", "enabled": False, "entityData": PLAYER_DATA},
         # Launches raise the body, not the root: the root stays on the floor.
         {"type": "Rigidbody", "useGravity": False, "constraints": 112},
         {"type": "CapsuleCollider", "center": [0, 0.9, 0], "radius": 0.32, "height": 1.8},
         {"type": "EntityBase"},
         casting,
-        {"type": "EntityAttackManager"},
+        {"type": "EntityAttackManager", "entityAbilityList": "fighters/player_loadout"},
         {"type": "EntityActionManager"},
         {"type": "EntityPassives"},
         # A launch lifts the body a metre in a quarter second and lets it fall over about half a second.
@@ -350,6 +351,7 @@ def template(presentation=False):
 
 
 ORB_ID = "prefabs/fighter_orb_id"
+PLAYER_DATA = "fighters/player"
 
 
 def orb():
