@@ -207,6 +207,32 @@ TEST_F(FighterTemplateTest, BecomesThePlayerOrAnEnemy) {
   EXPECT_TRUE(log.lines().empty()) << log.lines().front();
 }
 
+// The raised shield drops when its fighter casts anything else, not when another fighter does.
+TEST_F(FighterTemplateTest, AnotherCastDropsTheRaisedShield) {
+  testing_support::LogCapture log;
+  GameObject* a = PlaceFighter(true, Vector3(-3, 0, 0));
+  GameObject* b = PlaceFighter(false, Vector3(3, 0, 0));
+  auto block = CreateAsset<game::AbilityFunctional>("Block");
+  block->name = "Block";
+  block->animStateName = "Block_Hold";
+  block->castType = game::CastType::block;
+  auto* castA = a->GetComponent<game::EntityCasting>();
+  auto* castB = b->GetComponent<game::EntityCasting>();
+  castA->Cast(game::CastType::block, block.get(), nullptr);
+  castB->Cast(game::CastType::block, block.get(), nullptr);
+  Frames(2);
+  ASSERT_TRUE(a->GetComponent<game::EntityStats>()->isBlocking);
+  ASSERT_TRUE(b->GetComponent<game::EntityStats>()->isBlocking);
+
+  castA->Cast(game::CastType::frontalBox, abilities[0].get(), nullptr);
+  Frames(1);
+  EXPECT_FALSE(a->GetComponent<game::EntityStats>()->isBlocking);
+  EXPECT_FALSE(castA->castColliders[0]->gameObject()->activeSelf());
+  EXPECT_TRUE(b->GetComponent<game::EntityStats>()->isBlocking) << "the other fighter keeps its shield";
+  EXPECT_TRUE(castB->castColliders[0]->gameObject()->activeSelf());
+  EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+}
+
 // A launch through the real template: the height controller lifts the body, the
 // in-air state holds the mover, the fall ends in the get-up and the fighter walks again.
 TEST_F(FighterTemplateTest, ALaunchLiftsTheBodyAndTheGetUpHandsItBack) {

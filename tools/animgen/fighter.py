@@ -275,12 +275,17 @@ def hit_volumes():
             # Arming does not set the block volume's caster: it is the fighter's own.
             cc["myCaster"] = ref("", "EntityCasting")
             cc["shieldHitIndicators"] = [ref("HitVolumes/Block/ChargeIndicator_%d" % i) for i in range(3)]
+            # Any other cast by this fighter drops the raised shield; the listener hears
+            # the shared cast channel only while the shield is up (the volume active).
+            listener = {"type": "GameObjectEventListener", "Event": CAST_CHANNEL, "Response": [
+                {"target": "HitVolumes/Block", "component": "ShieldCastCollider", "method": "OnCast"}]}
             children = [node("ShieldVisual", (0, 0, 0.1), None, (1.5, 1.7, 0.55), [mesh("Sphere", "shield", False)])]
             for i in range(3):
                 # Block charges: three small diamonds over the fighter's head.
                 children.append(node("ChargeIndicator_%d" % i, (-0.25 + 0.25 * i, 1.35, -0.45), (0, 0, 45),
                                      (0.1, 0.1, 0.04), [mesh("Cube", "charge", False)]))
-        kids.append(node(name, pos, rot, components=[col, cc], children=children, active=False))
+        components = [col, cc] + ([listener] if slot == 0 else [])
+        kids.append(node(name, pos, rot, components=components, children=children, active=False))
     return node("HitVolumes", children=kids)
 
 
@@ -306,6 +311,7 @@ def orb_spawns():
 def template(presentation=False):
     casting = {
         "type": "EntityCasting", "enabled": False, "entityCaster": ref(""), "rangedCollID": ORB_ID,
+        "onCast": CAST_CHANNEL,
         "orbSpawnPoses": [ref("OrbSpawns/Orb_%d" % i, "Transform") for i in range(5)], "orbThrowForce": 9.0,
         "castColliders": [volume_ref(i) for i in range(len(SLOTS))],
         "animatorCastColliderHelp": ref(MODEL, "AnimatorCastColliderHelp"),
@@ -352,6 +358,7 @@ def template(presentation=False):
 
 ORB_ID = "prefabs/fighter_orb_id"
 PLAYER_DATA = "fighters/player"
+CAST_CHANNEL = "events/fighter_cast"
 
 
 def orb():
