@@ -103,7 +103,10 @@ def main():
     parser.add_argument("--out", default=os.path.join(ROOT, "assets"), help="asset folder to write into")
     parser.add_argument("--presentation", action="store_true",
                         help="add sound and effect events, and the sound helper on the model")
+    parser.add_argument("--check", action="store_true",
+                        help="write nothing; fail when a checked-in file differs from what would be written")
     args = parser.parse_args()
+    jsonout.check_only = args.check
 
     all_clips = clipdefs.build()
     if args.presentation:
@@ -118,8 +121,13 @@ def main():
                 assert cid.split("/")[-1] in {n.lower() for n in all_clips}, cid
     jsonout.write(os.path.join(args.out, "animation", "fighter.json"), ctrl)
     fighter.write(args.out, args.presentation)
+    if args.check:
+        for path in jsonout.stale:
+            print("out of date: %s (run tools/animgen/animgen.py)" % os.path.relpath(path, ROOT))
+        return 1 if jsonout.stale else 0
     print("wrote %d clips, the controller and the fighter template" % len(all_clips))
+    return 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())
