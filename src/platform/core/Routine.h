@@ -49,6 +49,10 @@ class Routine {
     }
     void return_void() {}
     void unhandled_exception();
+    // Frames are recycled by size, so routines started every few frames
+    // (interruptions, immunities) cost no heap allocation once warmed up.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* frame, std::size_t size) noexcept;
   };
   using Handle = std::coroutine_handle<promise_type>;
 

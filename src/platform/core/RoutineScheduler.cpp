@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <new>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
@@ -13,6 +15,46 @@ namespace engine {
 
 // ---------------------------------------------------------------------------
 // Routine and the clock the waits read
+
+namespace {
+// Free frames by size class of 64 bytes, per thread so a worker that ever runs
+// a routine cannot race the main thread.
+// Sanitizer builds allocate every frame afresh so that stale handles are caught.
+constexpr std::size_t kFrameClass = 64;
+constexpr std::size_t kPooledClasses = 32;  // frames up to 2 KiB
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPoolFrames = false;
+#else
+constexpr bool kPoolFrames = true;
+#endif
+std::vector<void*>& FreeFrames(std::size_t sizeClass) {
+  // Never destroyed: routines may still end during static destruction.
+  thread_local auto* lists = new std::vector<void*>[kPooledClasses];
+  return lists[sizeClass];
+}
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+  const std::size_t sizeClass = (size + kFrameClass - 1) / kFrameClass;
+  if (!kPoolFrames || sizeClass >= kPooledClasses) return ::operator new(size);
+  std::vector<void*>& list = FreeFrames(sizeClass);
+  if (list.empty()) return ::operator new(sizeClass* kFrameClass);
+  void* frame = list.back();
+  list.pop_back();
+  return frame;
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+  const std::size_t sizeClass = (size + kFrameClass - 1) / kFrameClass;
+  if (!kPoolFrames || sizeClass >= kPooledClasses) return ::operator delete(frame);
+  std::vector<void*>& list = FreeFrames(sizeClass);
+  // Growing the list can fail only when memory is gone; the frame is then released.
+  try {
+    list.push_back(frame);
+  } catch (...) {
+    ::operator delete(frame);
+  }
+}
 
 void Routine::promise_type::unhandled_exception() {
   // Game logic throws nothing; an exception escaping a routine is a programmer error.
@@ -44,11 +86,16 @@ bool WaitIsOver(Routine::promise_type& p) {
   if (Time::frameCount <= p.waitFromFrame) return false;  // every wait lasts into the next frame
   switch (p.wait) {
     case WaitKind::None:
-    case WaitKind::Frames: return true;
-    case WaitKind::ScaledSeconds: return Time::time >= p.wakeAt;
-    case WaitKind::RealSeconds: return Time::realtimeSinceStartup >= p.wakeAt;
-    case WaitKind::Until: return !p.until || p.until();
-    case WaitKind::Child: return false;
+    case WaitKind::Frames:
+      return true;
+    case WaitKind::ScaledSeconds:
+      return Time::time >= p.wakeAt;
+    case WaitKind::RealSeconds:
+      return Time::realtimeSinceStartup >= p.wakeAt;
+    case WaitKind::Until:
+      return !p.until || p.until();
+    case WaitKind::Child:
+      return false;
   }
   return false;
 }
