@@ -184,6 +184,8 @@ const AbilityRow kAbilities[] = {
     {"Kick", CastType::frontalBox_Small, true},
     {"SpearThrust", CastType::frontalBox_Spear, true},
     {"MediumLineCast", CastType::frontalLine_Medium, true},
+    // The parry's counter-attack strikes through slot 1, where the parry put it.
+    {"ParryReact", CastType::frontalBox, true},
 };
 
 TEST_F(FighterAnimationTest, AttackClipsOpenAndCloseTheSlotTheirCastTypeArms) {
@@ -241,6 +243,19 @@ TEST_F(FighterAnimationTest, AttacksReturnToLocomotionAndReactionsRecover) {
   for (const char* s : {"InAir", "InAir_Alt", "KeepInAir", "KeepInAir_Alt"}) EXPECT_TRUE(leadsTo(s, "GetUp")) << s;
   EXPECT_TRUE(leadsTo("GetUp", "GetUpRecover"));
   EXPECT_TRUE(leadsTo("GetUpRecover", "SimpleLocomotion"));
+
+  // The hooks that hold and release the mover sit on those states.
+  auto hook = [&](const std::string& state, const std::string& type) {
+    AnimatorState* s = c->FindState(0, state);
+    if (!s) return false;
+    for (const auto& b : s->behaviours)
+      if (b->GetTypeInfo().name == type) return true;
+    return false;
+  };
+  for (const char* s : {"InAir", "InAir_Alt", "KeepInAir", "KeepInAir_Alt"}) EXPECT_TRUE(hook(s, "InAirStun")) << s;
+  EXPECT_TRUE(hook("GetUp", "GetupStun"));
+  EXPECT_TRUE(hook("GetUpRecover", "IdleStateHelp"));
+  EXPECT_FALSE(hook("SimpleLocomotion", "IdleStateHelp")) << "locomotion must not cancel stuns";
 }
 
 // Every event of every clip reaches a method of a component on the animated model,

@@ -10,16 +10,24 @@
 #include "combat/AnimatorCastColliderHelp.h"
 #include "combat/CastCollider.h"
 #include "combat/EntityCasting.h"
+#include "combat/GrabCastCollider.h"
+#include "combat/ParryCastCollider.h"
 #include "combat/RangedCastCollider.h"
 #include "combat/ShieldCastCollider.h"
+#include "core/AirCollisionDetector.h"
+#include "core/AirStateHooks.h"
+#include "core/EntityAirThrowability.h"
 #include "core/EntityBase.h"
 #include "core/EntityController.h"
+#include "core/EntityMovement.h"
+#include "core/EntityStats.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Transform.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Renderer.h"
+#include "player/PlayerEnemyManager.h"
 #include "player/PlayerMovement.h"
 #include "player/PlayerStats.h"
 #include "services/ObjectPooler.h"
@@ -122,6 +130,8 @@ TEST_F(FighterTemplateTest, HitVolumesSitInSlotOrderShapedForTheirCastTypes) {
     EXPECT_TRUE(col->isTrigger) << i;
   }
   EXPECT_NE(dynamic_cast<game::ShieldCastCollider*>(casting->castColliders[0].get()), nullptr);
+  EXPECT_NE(dynamic_cast<game::ParryCastCollider*>(casting->castColliders[10].get()), nullptr);
+  EXPECT_NE(dynamic_cast<game::GrabCastCollider*>(casting->castColliders[13].get()), nullptr);
   EXPECT_EQ(help->timedGroundBoxCollider.get(), casting->castColliders[6].get());
   EXPECT_GE(casting->orbSpawnPoses.size(), 5u) << "the largest volley throws five";
 
@@ -153,6 +163,12 @@ TEST_F(FighterTemplateTest, HitVolumesSitInSlotOrderShapedForTheirCastTypes) {
   for (int i = 0; i < block->childCount(); ++i)
     indicators += block->GetChild(i)->gameObject()->name.starts_with("ChargeIndicator") ? 1 : 0;
   EXPECT_EQ(indicators, 3);
+  auto* shield = static_cast<game::ShieldCastCollider*>(casting->castColliders[0].get());
+  ASSERT_EQ(shield->shieldHitIndicators.size(), 3u);
+  for (const auto& indicator : shield->shieldHitIndicators) {
+    ASSERT_NE(indicator.get(), nullptr);
+    EXPECT_EQ(indicator->transform()->parent(), block);
+  }
   for (const auto& tg : help->TGList) EXPECT_NE(tg.get(), nullptr);
 }
 
@@ -188,6 +204,65 @@ TEST_F(FighterTemplateTest, BecomesThePlayerOrAnEnemy) {
     // The block volume woke once to fill its charges and hid again.
     EXPECT_FALSE(go->GetComponent<game::EntityCasting>()->castColliders[0]->gameObject()->activeSelf());
   }
+  EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+}
+
+// The raised shield drops when its fighter casts anything else, not when another fighter does.
+TEST_F(FighterTemplateTest, AnotherCastDropsTheRaisedShield) {
+  testing_support::LogCapture log;
+  GameObject* a = PlaceFighter(true, Vector3(-3, 0, 0));
+  GameObject* b = PlaceFighter(false, Vector3(3, 0, 0));
+  auto block = CreateAsset<game::AbilityFunctional>("Block");
+  block->name = "Block";
+  block->animStateName = "Block_Hold";
+  block->castType = game::CastType::block;
+  auto* castA = a->GetComponent<game::EntityCasting>();
+  auto* castB = b->GetComponent<game::EntityCasting>();
+  castA->Cast(game::CastType::block, block.get(), nullptr);
+  castB->Cast(game::CastType::block, block.get(), nullptr);
+  Frames(2);
+  ASSERT_TRUE(a->GetComponent<game::EntityStats>()->isBlocking);
+  ASSERT_TRUE(b->GetComponent<game::EntityStats>()->isBlocking);
+
+  castA->Cast(game::CastType::frontalBox, abilities[0].get(), nullptr);
+  Frames(1);
+  EXPECT_FALSE(a->GetComponent<game::EntityStats>()->isBlocking);
+  EXPECT_FALSE(castA->castColliders[0]->gameObject()->activeSelf());
+  EXPECT_TRUE(b->GetComponent<game::EntityStats>()->isBlocking) << "the other fighter keeps its shield";
+  EXPECT_TRUE(castB->castColliders[0]->gameObject()->activeSelf());
+  EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+}
+
+// A launch through the real template: the height controller lifts the body, the
+// in-air state holds the mover, the fall ends in the get-up and the fighter walks again.
+TEST_F(FighterTemplateTest, ALaunchLiftsTheBodyAndTheGetUpHandsItBack) {
+  testing_support::LogCapture log;
+  GameObject* go = PlaceFighter(true);
+  ASSERT_NE(go, nullptr);
+  auto* air = go->GetComponent<game::EntityAirThrowability>();
+  ASSERT_NE(air, nullptr);
+  ASSERT_NE(air->heightController.get(), nullptr);
+  EXPECT_NE(FindDescendant(air->heightController.get(), "Model"), nullptr) << "it carries the visible body";
+  EXPECT_NE(
+      FindDescendant(go->transform(), "AirCollisionDetector")->gameObject()->GetComponent<game::AirCollisionDetector>(),
+      nullptr);
+  EXPECT_NE(FindDescendant(go->transform(), "EnemyDetector")->gameObject()->GetComponent<game::PlayerEnemyManager>(),
+            nullptr);
+  auto* anim = go->GetComponentInChildren<Animator>();
+  auto* mover = go->GetComponent<game::EntityMovement>();
+
+  go->GetComponent<game::EntityStats>()->DoAirLaunch(nullptr);
+  Tick(0.3f);
+  EXPECT_GT(air->heightController->localPosition().y, 0.8f);
+  EXPECT_TRUE(anim->GetCurrentStateName().starts_with("InAir")) << anim->GetCurrentStateName();
+  EXPECT_EQ(mover->entityMovementState, game::EntityMovement::MovementState::UnderEffect) << "held by the in-air hook";
+  Tick(0.8f);
+  EXPECT_FALSE(air->inAir) << "landed";
+  EXPECT_NEAR(air->heightController->localPosition().y, 0.f, 1e-3f);
+  Tick(1.5f);
+  EXPECT_EQ(anim->GetCurrentStateName(), "SimpleLocomotion");
+  EXPECT_NE(mover->entityMovementState, game::EntityMovement::MovementState::UnderEffect)
+      << "released after the get-up";
   EXPECT_TRUE(log.lines().empty()) << log.lines().front();
 }
 

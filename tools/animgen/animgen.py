@@ -2,15 +2,11 @@
 """Writes the fighter's clips, its animation controller and its template prefab.
 
     python3 tools/animgen/animgen.py            # writes into assets/
-    python3 tools/animgen/animgen.py --hooks    # also names the air and get-up state hooks
-    python3 tools/animgen/animgen.py --player   # wires the player's detector and block indicators
 
 The output is checked in; run this again after changing a pose, a beat or the
 skeleton. Events go only to receivers the fighter's model carries: the sound
 and effect events are written with --presentation, once AnimatorSoundHelper
-and AnimatorVisualHelper take them; the state hooks with --hooks, once they
-are registered; the player's enemy detector and the block volume's charge
-indicators with --player, once those components carry them.
+and AnimatorVisualHelper take them.
 """
 
 import argparse
@@ -50,13 +46,14 @@ def when(parameter, mode, state, duration=0.1):
     return {"to": state, "conditions": [{"parameter": parameter, "mode": mode}], "duration": duration}
 
 
-def controller(hooks):
+def controller():
     def state(name, clip=None, **fields):
         s = {"name": name, "clip": clip_id(clip or name)}
         s.update(fields)
         return s
 
-    air_hook = [{"type": "InAirStun"}] if hooks else None
+    # Hooks hold the mover under effect while airborne and getting up, and release it after.
+    air_hook = [{"type": "InAirStun"}]
     states = [{
         "name": LOCOMOTION,
         "blend": {"parameter": "MovementAmount", "motions": [
@@ -74,19 +71,16 @@ def controller(hooks):
         states.append(state(name))
     for name in ("InAir", "InAir_Alt"):
         s = state(name, transitions=[when("InAir", "IfNot", "GetUp", 0.08)])
-        if air_hook:
-            s["behaviours"] = air_hook
+        s["behaviours"] = air_hook
         states.append(s)
     for name in ("KeepInAir", "KeepInAir_Alt"):
         s = state(name, transitions=[when("InAir", "IfNot", "GetUp", 0.08), exit_to("InAir", 0.1)])
-        if air_hook:
-            s["behaviours"] = air_hook
+        s["behaviours"] = air_hook
         states.append(s)
     getup = state("GetUp", transitions=[exit_to("GetUpRecover", 0.05)])
     settle = state("GetUpRecover", transitions=[exit_to(LOCOMOTION)])
-    if hooks:
-        getup["behaviours"] = [{"type": "GetupStun"}]
-        settle["behaviours"] = [{"type": "IdleStateHelp"}]
+    getup["behaviours"] = [{"type": "GetupStun"}]
+    settle["behaviours"] = [{"type": "IdleStateHelp"}]
     states += [getup, settle]
     states.append(state("Grab_Still", transitions=[when("IsGrabbing", "IfNot", LOCOMOTION)]))
     states.append(state("Grabbed", transitions=[when("Grabbed", "IfNot", LOCOMOTION)]))
@@ -107,28 +101,33 @@ def controller(hooks):
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--out", default=os.path.join(ROOT, "assets"), help="asset folder to write into")
-    parser.add_argument("--hooks", action="store_true", help="name the in-air, get-up and idle state hooks")
-    parser.add_argument("--player", action="store_true",
-                        help="wire the player's enemy detector and the block charges' indicators")
     parser.add_argument("--presentation", action="store_true",
                         help="add sound and effect events, and the sound helper on the model")
+    parser.add_argument("--check", action="store_true",
+                        help="write nothing; fail when a checked-in file differs from what would be written")
     args = parser.parse_args()
+    jsonout.check_only = args.check
 
     all_clips = clipdefs.build()
     if args.presentation:
         clipdefs.add_presentation(all_clips)
     for name, clip in all_clips.items():
         jsonout.write(os.path.join(args.out, clip_id(name) + ".json"), clip.doc())
-    ctrl = controller(args.hooks)
+    ctrl = controller()
     for layer in ctrl["layers"]:
         for s in layer["states"]:
             ids = [s["clip"]] if "clip" in s else [m["clip"] for m in s.get("blend", {}).get("motions", [])]
             for cid in ids:
                 assert cid.split("/")[-1] in {n.lower() for n in all_clips}, cid
     jsonout.write(os.path.join(args.out, "animation", "fighter.json"), ctrl)
-    fighter.write(args.out, args.presentation, args.player)
+    fighter.write(args.out, args.presentation)
+    if args.check:
+        for path in jsonout.stale:
+            print("out of date: %s (run tools/animgen/animgen.py)" % os.path.relpath(path, ROOT))
+        return 1 if jsonout.stale else 0
     print("wrote %d clips, the controller and the fighter template" % len(all_clips))
+    return 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

@@ -267,8 +267,8 @@ def build():
                arms((-45, 0, 18), (-110, 0, 0), (-70, 0, -35), (-110, 0, 0), Chest=(2, 20, 0)),
                arms((-40, 0, 18), (-110, 0, 0), (-95, 0, -25), (-95, 0, 0), Chest=(0, 30, 0), Spine=(-5, 0, 0)),
                telegraph=False))
-    counter = add(Clip("ParryReact", 0.5))
-    counter.key(0, pose(Chest=(0, 30, 0))).key(0.12, cross[1]).key(0.3, cross[1]).key(0.5, GUARD)
+    # The counter after a successful parry: the parry has put its counter-attack into slot 1.
+    add(attack("ParryReact", "frontalBox", 0.1, 0.26, 0.5, pose(Chest=(0, 30, 0)), cross[1], telegraph=False))
     hold = add(Clip("Block_Hold", 1.2, loop=True))
     hold.key(0, BLOCK).key(0.6, pose(BLOCK, Spine=(16, 0, 0), pos=(0, -0.1, 0))).key(1.2, BLOCK)
     for name, twist in (("BlockReact", 12), ("BlockReact_Alt", -12)):

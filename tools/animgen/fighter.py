@@ -225,6 +225,7 @@ def model(presentation=False):
          "AOEPos": ref("AOEPos", "Transform"), "TGList": [ref("Telegraphs/" + SLOTS[s][0]) for s in TELEGRAPHS],
          "is2h": False},
         {"type": "AnimatorVisualHelper"},
+        {"type": "AddForceAnimationHelper", "orientation": ref("", "Transform"), "rb": ref("", "Rigidbody")},
     ] + ([{"type": "AnimatorSoundHelper"}] if presentation else []) + [
         {"type": "DetachableHandler"},
         {"type": "RagdollHandling"},
@@ -254,14 +255,14 @@ SHAPES = [
 
 
 def volume_component(slot):
-    return "ShieldCastCollider" if slot == 0 else "CastCollider"
+    return {0: "ShieldCastCollider", 10: "ParryCastCollider", 13: "GrabCastCollider"}.get(slot, "CastCollider")
 
 
 def volume_ref(slot):
     return ref("HitVolumes/" + SLOTS[slot][0], volume_component(slot))
 
 
-def hit_volumes(player=False):
+def hit_volumes():
     kids = []
     for slot, (name, _) in enumerate(SLOTS):
         kind, pos, rot, size = SHAPES[slot]
@@ -273,14 +274,18 @@ def hit_volumes(player=False):
         if slot == 0:
             # Arming does not set the block volume's caster: it is the fighter's own.
             cc["myCaster"] = ref("", "EntityCasting")
-            if player:
-                cc["shieldHitIndicators"] = [ref("HitVolumes/Block/ChargeIndicator_%d" % i) for i in range(3)]
+            cc["shieldHitIndicators"] = [ref("HitVolumes/Block/ChargeIndicator_%d" % i) for i in range(3)]
+            # Any other cast by this fighter drops the raised shield; the listener hears
+            # the shared cast channel only while the shield is up (the volume active).
+            listener = {"type": "GameObjectEventListener", "Event": CAST_CHANNEL, "Response": [
+                {"target": "HitVolumes/Block", "component": "ShieldCastCollider", "method": "OnCast"}]}
             children = [node("ShieldVisual", (0, 0, 0.1), None, (1.5, 1.7, 0.55), [mesh("Sphere", "shield", False)])]
             for i in range(3):
                 # Block charges: three small diamonds over the fighter's head.
                 children.append(node("ChargeIndicator_%d" % i, (-0.25 + 0.25 * i, 1.35, -0.45), (0, 0, 45),
                                      (0.1, 0.1, 0.04), [mesh("Cube", "charge", False)]))
-        kids.append(node(name, pos, rot, components=[col, cc], children=children, active=False))
+        components = [col, cc] + ([listener] if slot == 0 else [])
+        kids.append(node(name, pos, rot, components=components, children=children, active=False))
     return node("HitVolumes", children=kids)
 
 
@@ -303,9 +308,10 @@ def orb_spawns():
     return node("OrbSpawns", children=kids)
 
 
-def template(presentation=False, player=False):
+def template(presentation=False):
     casting = {
         "type": "EntityCasting", "enabled": False, "entityCaster": ref(""), "rangedCollID": ORB_ID,
+        "onCast": CAST_CHANNEL,
         "orbSpawnPoses": [ref("OrbSpawns/Orb_%d" % i, "Transform") for i in range(5)], "orbThrowForce": 9.0,
         "castColliders": [volume_ref(i) for i in range(len(SLOTS))],
         "animatorCastColliderHelp": ref(MODEL, "AnimatorCastColliderHelp"),
@@ -313,40 +319,46 @@ def template(presentation=False, player=False):
     components = [
         {"type": "EntityController", "playerEnemyDetector": ref("EnemyDetector"),
          "targetManager": ref("", "PlayerTargetManager")},
-        {"type": "PlayerStats", "enabled": False},
-        {"type": "AIStats", "enabled": False},
-        {"type": "PlayerMovement", "enabled": False},
-        {"type": "AIBasicMovement", "enabled": False},
+        # The player's values and loadout by default; an enemy type names its own.
+        {"type": "PlayerStats", "enabled": False, "entityData": PLAYER_DATA},
+        {"type": "AIStats", "enabled": False, "entityData": PLAYER_DATA},
+        {"type": "PlayerMovement", "enabled": False, "entityData": PLAYER_DATA},
+        {"type": "AIBasicMovement", "enabled": False, "entityData": PLAYER_DATA},
         # Launches raise the body, not the root: the root stays on the floor.
-        {"type": "Rigidbody", "mass": 70, "useGravity": False, "constraints": 112},
+        {"type": "Rigidbody", "useGravity": False, "constraints": 112},
         {"type": "CapsuleCollider", "center": [0, 0.9, 0], "radius": 0.32, "height": 1.8},
         {"type": "EntityBase"},
         casting,
-        {"type": "EntityAttackManager"},
+        {"type": "EntityAttackManager", "entityAbilityList": "fighters/player_loadout"},
         {"type": "EntityActionManager"},
         {"type": "EntityPassives"},
-        {"type": "EntityAirThrowability"},
+        # A launch lifts the body a metre in a quarter second and lets it fall over about half a second.
+        {"type": "EntityAirThrowability", "heightController": ref("HeightController", "Transform"),
+         "maxHeight": 1.0, "ascentSpeed": 4.0, "descentSpeed": 2.0, "immunityTime": 0.6, "keepInAirTime": 0.4},
         {"type": "EntityEffects"},
         {"type": "HitEffect", "enabled": False},
         {"type": "PlayerTargetManager"},
     ]
     children = [
         node("HeightController", children=[model(presentation)]),
-        hit_volumes(player),
+        hit_volumes(),
         telegraphs(),
         orb_spawns(),
         node("AOEPos", (0, 0.02, 0)),
         node("GroundEffPos", (0, 0.02, 0.3)),
         node("BloodDecalPos", (0, 0.02, 0)),
         node("AirCollisionDetector", components=[
-            {"type": "SphereCollider", "isTrigger": True, "center": [0, 0.9, 0], "radius": 0.6}]),
-        node("EnemyDetector", components=[{"type": "SphereCollider", "isTrigger": True, "radius": 7.0}] +
-             ([{"type": "PlayerEnemyManager"}] if player else [])),
+            {"type": "SphereCollider", "isTrigger": True, "center": [0, 0.9, 0], "radius": 0.6},
+            {"type": "AirCollisionDetector"}]),
+        node("EnemyDetector", components=[{"type": "SphereCollider", "isTrigger": True, "radius": 7.0},
+                                          {"type": "PlayerEnemyManager"}]),
     ]
     return {"name": "Fighter", "components": components, "children": children}
 
 
 ORB_ID = "prefabs/fighter_orb_id"
+PLAYER_DATA = "fighters/player"
+CAST_CHANNEL = "events/fighter_cast"
 
 
 def orb():
@@ -379,8 +391,8 @@ def materials():
     }
 
 
-def write(assets, presentation=False, player=False):
-    jsonout.write(os.path.join(assets, "prefabs", "fighter.json"), template(presentation, player))
+def write(assets, presentation=False):
+    jsonout.write(os.path.join(assets, "prefabs", "fighter.json"), template(presentation))
     jsonout.write(os.path.join(assets, "prefabs", "fighter_orb.json"), orb())
     jsonout.write(os.path.join(assets, "prefabs", "fighter_orb_id.json"), {"type": "GameObjectSO",
                                                                           "Prefab": "prefabs/fighter_orb"})

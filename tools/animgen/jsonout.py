@@ -25,7 +25,22 @@ def dumps(doc):
     return _NUMBER_LIST.sub(lambda m: "[" + ", ".join(p.strip() for p in m.group(1).split(",")) + "]", text) + "\n"
 
 
+# When set, write() compares instead of writing and collects the files that differ.
+check_only = False
+stale = []
+
+
 def write(path, doc):
+    text = dumps(doc)
+    if check_only:
+        try:
+            with open(path) as f:
+                if f.read() == text:
+                    return
+        except OSError:
+            pass
+        stale.append(path)
+        return
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w") as f:
-        f.write(dumps(doc))
+        f.write(text)

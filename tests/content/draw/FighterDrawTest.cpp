@@ -150,7 +150,8 @@ TEST_F(FighterDrawTest, PoseSheet) {
   for (const Pose& p : poses) {
     Vector3 at(1.6f * float(i % columns - columns / 2), 0, 2.2f * float(i / columns));
     GameObject* go = PlaceFighter(false, at);
-    go->transform()->SetRotation(math::Euler(0, 180, 0));
+    // Turned a little off the camera so arms and legs read from the side too.
+    go->transform()->SetRotation(math::Euler(0, 35, 0));
     if (std::string(p.state) == "SimpleLocomotion")
       go->GetComponentInChildren<Animator>()->SetFloat("MovementAmount", 1);
     Freeze(go, p.state, p.at);
