@@ -34,7 +34,7 @@ constexpr int kButtonFinger = 10;  // + slot
 constexpr int kMenuFinger = 30;
 
 // Distances on the ground, in metres.
-constexpr float kAttackReach = 1.9f;
+constexpr float kAttackReach = 1.6f;
 constexpr float kThreatReach = 3.2f;
 // Enemies this close, this many of them, are a crowd worth breaking away from.
 constexpr float kCrowdReach = 2.5f;
