@@ -14,6 +14,7 @@
 
 #include "platform/anim/AnimationSystem.h"
 #include "platform/app/AutoplayBot.h"
+#include "platform/app/DesktopControls.h"
 #include "platform/app/RegisterAllTypes.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Engine.h"
@@ -48,6 +49,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o) {
       ->check(CLI::IsMember({"menu", "arena", "tutorial", "sandbox", "showcase"}));
   cli.add_option("--screenshot", o.screenshot, "render --frames frames, save the last one as this PNG, exit");
   cli.add_flag("--autoplay", o.autoplay, "let the built-in bot play the player's part");
+  cli.add_flag("--touch", o.touchControls, "play a window with the on-screen joystick and buttons instead of the keyboard");
   cli.add_option("--levels", o.levels, "arena levels for --autoplay")->check(CLI::PositiveNumber);
   cli.add_option("--max-seconds", o.maxSeconds, "stop after T seconds of game time")->check(CLI::NonNegativeNumber);
   try {
@@ -157,7 +159,15 @@ int RunApp(const AppOptions& options, AppResult* resultOut) {
   int frames = 0;
   const float step = 1.f / 60.f;
   auto last = Clock::now();
+  // A person at a desktop window plays with the keys; the bot and touch screens use the on-screen controls.
+  const bool keyboardControls = window && !bot && !options.touchControls;
+  Scene* controlsSetFor = nullptr;
   while (!engine.quitRequested() && (frameLimit == 0 || frames < frameLimit)) {
+    // Checked again now and then too: a new scene may come to sit where the old one was.
+    if (keyboardControls && Scene::Active() && (Scene::Active() != controlsSetFor || frames % 30 == 0)) {
+      controlsSetFor = Scene::Active();
+      UseKeyboardControls(*controlsSetFor);
+    }
     auto begin = Clock::now();
     float delta = step;
     if (!fixedStep) {

@@ -18,6 +18,8 @@ struct AppOptions {
   std::string screenshot;
   bool autoplay = false;
   int levels = 1;
+  /// Keep the on-screen joystick and buttons in a desktop window (a touch screen).
+  bool touchControls = false;
   /// Stop after this much game time, in seconds (0: no limit).
   float maxSeconds = 0.f;
   /// Called after the last frame, while the scene still stands (tools and tests look at it).
