@@ -308,7 +308,8 @@ def orb_spawns():
     return node("OrbSpawns", children=kids)
 
 
-def template(presentation=False):
+def template(presentation=False, mover=None):
+    """The fighter; `mover` replaces the enemy's chasing mover (the fleeing variant)."""
     casting = {
         "type": "EntityCasting", "enabled": False, "entityCaster": ref(""), "rangedCollID": ORB_ID,
         "onCast": CAST_CHANNEL,
@@ -323,7 +324,7 @@ def template(presentation=False):
         {"type": "PlayerStats", "enabled": False, "entityData": PLAYER_DATA},
         {"type": "AIStats", "enabled": False, "entityData": PLAYER_DATA},
         {"type": "PlayerMovement", "enabled": False, "entityData": PLAYER_DATA},
-        {"type": "AIBasicMovement", "enabled": False, "entityData": PLAYER_DATA},
+        mover or {"type": "AIBasicMovement", "enabled": False, "entityData": PLAYER_DATA},
         # Launches raise the body, not the root: the root stays on the floor.
         {"type": "Rigidbody", "useGravity": False, "constraints": 112},
         {"type": "CapsuleCollider", "center": [0, 0.9, 0], "radius": 0.32, "height": 1.8},
@@ -393,6 +394,9 @@ def materials():
 
 def write(assets, presentation=False):
     jsonout.write(os.path.join(assets, "prefabs", "fighter.json"), template(presentation))
+    # A component cannot be swapped from a scene, so enemies that back away get their own template.
+    flee = {"type": "AIFleeMovement", "enabled": False, "entityData": PLAYER_DATA, "aiDistanceFlee": 5.0}
+    jsonout.write(os.path.join(assets, "prefabs", "fighter_flee.json"), template(presentation, flee))
     jsonout.write(os.path.join(assets, "prefabs", "fighter_orb.json"), orb())
     jsonout.write(os.path.join(assets, "prefabs", "fighter_orb_id.json"), {"type": "GameObjectSO",
                                                                           "Prefab": "prefabs/fighter_orb"})

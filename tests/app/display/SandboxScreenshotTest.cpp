@@ -74,7 +74,7 @@ TEST(SandboxScreenshot, ShowsEveryFighter) {
 
   // Each fighter stands in view, and where its body is drawn the picture is not
   // the grey floor: its colours (saturated hues, or the player's white) show.
-  ASSERT_GE(fighters.size(), 7u) << "the player and six enemies";
+  ASSERT_GE(fighters.size(), 8u) << "the player, six enemies and the boss";
   for (const Seen& f : fighters) {
     int cx = int(f.screen.x), cy = int(f.screen.y);
     ASSERT_TRUE(f.screen.z > 0 && cx >= 0 && cy >= 0 && cx < img.width && cy < img.height) << f.name << " out of view";
