@@ -48,7 +48,8 @@ void ContentTest::TearDown() {
   AssetDatabase::SetMain(nullptr);
 }
 
-GameObject* ContentTest::PlaceFighter(bool isPlayer, Vector3 position) {
+GameObject* ContentTest::PlaceFighter(bool isPlayer, Vector3 position, Prefab* from) {
+  Prefab* fighter = from ? from : this->fighter;
   if (!fighter) return nullptr;
   // The role is read when the copy wakes, so the template carries it at that moment.
   auto* controller = fighter->root()->GetComponent<game::EntityController>();

@@ -23,8 +23,9 @@ class ContentTest : public testing_support::EngineTest {
 
   /// A copy of the fighter template in the role given, at `position`, after its first frame.
   /// Like a character or an enemy type, it gets base values and a loadout (slot 0 a light
-  /// chain, slot 1 the heavy chain).
-  engine::GameObject* PlaceFighter(bool isPlayer, engine::Vector3 position = engine::Vector3(0));
+  /// chain, slot 1 the heavy chain). `from` picks another fighter template.
+  engine::GameObject* PlaceFighter(bool isPlayer, engine::Vector3 position = engine::Vector3(0),
+                                   engine::Prefab* from = nullptr);
   engine::AnimatorController* Controller() const;
 
   std::unique_ptr<engine::PhysicsWorld> world;

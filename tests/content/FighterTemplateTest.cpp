@@ -207,6 +207,36 @@ TEST_F(FighterTemplateTest, BecomesThePlayerOrAnEnemy) {
   EXPECT_TRUE(log.lines().empty()) << log.lines().front();
 }
 
+// Enemies that back away come from their own template: the same fighter with the
+// fleeing mover in place of the chasing one, so the decision loop drives it too.
+TEST_F(FighterTemplateTest, FleeingTemplateSwapsOnlyTheMover) {
+  testing_support::LogCapture log;
+  Prefab* flee = db->FindPrefab("prefabs/fighter_flee");
+  ASSERT_NE(flee, nullptr);
+  GameObject* enemy = PlaceFighter(false, Vector3(3, 0, 0), flee);
+  GameObject* player = PlaceFighter(true, Vector3(-3, 0, 0), flee);
+  ASSERT_NE(enemy, nullptr);
+  ASSERT_NE(player, nullptr);
+  Frames(2);
+
+  auto movers = enemy->GetComponents<game::AIBasicMovement>();
+  ASSERT_EQ(movers.size(), 1u);
+  auto* mover = dynamic_cast<game::AIFleeMovement*>(movers[0]);
+  ASSERT_NE(mover, nullptr) << "the enemy chases instead of fleeing";
+  EXPECT_TRUE(mover->enabled());
+  EXPECT_FLOAT_EQ(mover->aiDistanceFlee, 5.f);
+  EXPECT_EQ(enemy->GetComponent<game::AIAttackManager>()->enemyMovement.get(), mover);
+  EXPECT_NE(enemy->GetComponent<NavMeshAgent>(), nullptr);
+
+  EXPECT_EQ(player->tag, "Player");
+  EXPECT_EQ(player->GetComponent<game::AIBasicMovement>(), nullptr);
+  EXPECT_NE(player->GetComponent<game::PlayerMovement>(), nullptr);
+  // Everything else is the one fighter: same children, same hit volumes.
+  EXPECT_EQ(enemy->transform()->childCount(), fighter->root()->transform()->childCount());
+  EXPECT_EQ(enemy->GetComponent<game::EntityCasting>()->castColliders.size(), 14u);
+  EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+}
+
 // The raised shield drops when its fighter casts anything else, not when another fighter does.
 TEST_F(FighterTemplateTest, AnotherCastDropsTheRaisedShield) {
   testing_support::LogCapture log;
