@@ -137,6 +137,12 @@ void AIAttackManager::DoOnUpdate() {
       grabTimer = 0.f;
       isgrabbing = false;
       grabHit = false;
+      // A throw refused at the halfway mark (its slot cooling down) must not leave the hold on for good.
+      if (entityStats && entityStats->isGrabbing) {
+        entityStats->isGrabbing = false;
+        animation::SetBool(enemyMovement ? static_cast<EntityBase*>(enemyMovement->entityBase) : nullptr, "IsGrabbing",
+                           false);
+      }
     }
     // Halfway through a grab the victim is thrown.
     if (grabTimer > ecb->grabTime * 0.5f && !grabHit) {

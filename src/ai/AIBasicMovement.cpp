@@ -77,9 +77,19 @@ void AIBasicMovement::Update() {
     SetBodyKinematic(false);
     return;
   }
-  if (agent && !agent->isOnNavMesh()) agent->Warp(transform()->position());
+  ReturnToNavMesh();
   SetAgentEnabled(true);
+  if (agent && agent->isOnNavMesh()) {
+    lastOnMesh_ = transform()->position();
+    hasBeenOnMesh_ = true;
+  }
   MoveEntity();
+}
+
+void AIBasicMovement::ReturnToNavMesh() {
+  if (!agent || agent->isOnNavMesh()) return;
+  if (agent->Warp(transform()->position())) return;
+  if (hasBeenOnMesh_) agent->Warp(lastOnMesh_);
 }
 
 }  // namespace game

@@ -32,6 +32,13 @@ class AIBasicMovement : public EntityMovement {
 
  protected:
   void SetAgentEnabled(bool on);
+  /// Puts an agent that has left the mesh back on it: at the enemy's position,
+  /// or, when the body was knocked too far from any mesh point, where it last stood on the mesh.
+  void ReturnToNavMesh();
+
+ private:
+  engine::Vector3 lastOnMesh_{0.f};
+  bool hasBeenOnMesh_ = false;
 };
 
 class AIFleeMovement : public AIBasicMovement {

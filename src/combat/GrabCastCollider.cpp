@@ -43,6 +43,8 @@ void GrabCastCollider::Main(engine::Collider* other) {
     es->entityMovement->SetInterrupt(true);
   }
   es->GetGrabbed();
+  if (EntityStats* grabber = myCaster ? myCaster->gameObject()->GetComponent<EntityStats>() : nullptr)
+    EntityStats::LinkGrab(*grabber, *es);
   if (SoundManager::Instance) SoundManager::Instance->PlayOnParry(transform()->position());
 }
 

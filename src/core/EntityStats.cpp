@@ -11,6 +11,7 @@
 #include "core/PhysicsBridge.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "presentation/DetachableHandler.h"
 #include "presentation/EntityEffects.h"
@@ -53,7 +54,10 @@ void EntityStats::Start() {
   if (!scc) scc = GetComponentInChildren<ShieldCastCollider>(true);
 }
 
-void EntityStats::Update() { AddToUpdate(); }
+void EntityStats::Update() {
+  ReleaseAbandonedGrab();
+  AddToUpdate();
+}
 
 void EntityStats::AddToStart() { SetOriginalStats(); }
 
@@ -192,6 +196,45 @@ void EntityStats::GetGrabbed() {
   if (scc) scc->TurnOffShield();
   isBlocking = false;
   if (base) animation::SetBool(base, "Grabbed", true);
+}
+
+void EntityStats::LinkGrab(EntityStats& holder, EntityStats& held) {
+  holder.grabPartner = &held;
+  holder.grabLinked_ = true;
+  held.grabPartner = &holder;
+  held.grabLinked_ = true;
+}
+
+void EntityStats::ReleaseAbandonedGrab() {
+  if (!grabLinked_) return;
+  EntityStats* partner = grabPartner.get();
+  const bool present = partner && partner->isActiveAndEnabled() && partner->isAlive;
+  EntityBase* base = entityMovement ? static_cast<EntityBase*>(entityMovement->entityBase) : nullptr;
+  if (isGrabbing && !(present && partner->isGrabbed)) {
+    isGrabbing = false;
+    animation::SetBool(base, "IsGrabbing", false);
+  }
+  if (isGrabbed) {
+    // The throw clears the holder's flag as it starts; its line volume frees us when it lands.
+    EntityBase* partnerBase =
+        present && partner->entityMovement ? static_cast<EntityBase*>(partner->entityMovement->entityBase) : nullptr;
+    const bool holding = present && partner->isGrabbing;
+    if (holding || !present)
+      throwStartedAt_ = -1.f;
+    else if (throwStartedAt_ < 0.f)
+      throwStartedAt_ = engine::Time::time;
+    const bool throwing = !holding && present && partnerBase && partnerBase->GetIsInState("LineCast") &&
+                          engine::Time::time - throwStartedAt_ < kThrowLandingTime;
+    if (!holding && !throwing) {
+      isGrabbed = false;
+      animation::SetBool(base, "Grabbed", false);
+    }
+  }
+  if (!isGrabbing && !isGrabbed) {
+    grabLinked_ = false;
+    throwStartedAt_ = -1.f;
+    grabPartner = nullptr;
+  }
 }
 
 void EntityStats::Normalize() { isStunned = false; }

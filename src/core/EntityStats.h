@@ -50,6 +50,8 @@ class EntityStats : public engine::Component {
   engine::Ptr<ShieldCastCollider> scc;
   bool isGrabbing = false;
   bool isGrabbed = false;
+  /// The other fighter of the grab this one takes part in (its holder, or the one it holds).
+  engine::Ptr<EntityStats> grabPartner;
 
   void Start() override;
   void Update() override;
@@ -76,6 +78,11 @@ class EntityStats : public engine::Component {
   void DoShieldCorrosion(int shieldDmgTotal);
   void Grab();
   void GetGrabbed();
+  /// Ties a holder and the fighter it holds, so neither outlasts the other's side of the grab.
+  static void LinkGrab(EntityStats& holder, EntityStats& held);
+  /// Lets go of a hold whose partner is gone or no longer held, and frees a held
+  /// fighter whose holder has let go (once a throw it started has had its chance to land).
+  void ReleaseAbandonedGrab();
   /// Ends a stun; reached by name from the delayed call a stun schedules.
   void Normalize();
   void DoImmunity(float iT);
@@ -93,6 +100,10 @@ class EntityStats : public engine::Component {
   void PlayHitReaction();
 
   std::unique_ptr<AbilitySO> hitCopy_;
+  bool grabLinked_ = false;
+  /// When the holder let go into its throw; a throw that has not landed by then has missed.
+  float throwStartedAt_ = -1.f;
+  static constexpr float kThrowLandingTime = 1.0f;
   engine::Coroutine healthCorrosion_, shieldCorrosion_;
 };
 

@@ -78,6 +78,26 @@ TEST_F(AIDecisionTest, GrabOnABlockingTargetThrowsOnceHalfwayThroughTheGrab) {
   EXPECT_EQ(uses, (std::vector<std::string>{"Grab", "Throw"})) << "one throw per grab";
 }
 
+TEST_F(AIDecisionTest, AGrabWhoseThrowIsRefusedEndsWithTheGrabTime) {
+  behaviour->grabs = true;
+  behaviour->grabTime = 1.f;
+  auto* throwing = Recorded("Throw");  // records the use but never casts, like a throw still cooling down
+  throwing->AirThrows = true;
+  Duel(1.2f, {Recorded("Jab", 0.5f), Recorded("Grab"), throwing});
+  player.stats->isBlocking = true;
+  Frames(1);
+  ASSERT_EQ(uses, (std::vector<std::string>{"Grab"}));
+  enemy.stats->Grab();
+  player.stats->GetGrabbed();
+  EntityStats::LinkGrab(*enemy.stats, *player.stats);
+  Tick(0.7f);
+  ASSERT_EQ(Count("Throw"), 1u);
+  EXPECT_TRUE(enemy.stats->isGrabbing) << "the refused throw leaves the hold on for now";
+  Tick(0.5f);
+  EXPECT_FALSE(enemy.stats->isGrabbing);
+  EXPECT_FALSE(player.stats->isGrabbed) << "the player is let go with the hold";
+}
+
 TEST_F(AIDecisionTest, ComboEnemyAttacksSlotZeroTwiceThenTheFinisher) {
   behaviour->combos = true;
   behaviour->comboAmount = 2;

@@ -121,6 +121,29 @@ TEST_F(AIMovementTest, KnockedBackEnemyLetsPhysicsCarryItUntilBackInLocomotion) 
   EXPECT_TRUE(agent->enabled());
 }
 
+TEST_F(AIMovementTest, EnemyKnockedBeyondReachOfTheMeshReturnsWhereItLastStoodOnIt) {
+  Duel(30.f, {});
+  NavMeshAgent* agent = mover->agent;
+  Tick(0.3f);
+  ASSERT_TRUE(agent->isOnNavMesh());
+  const Vector3 onMesh = enemy.root->transform()->position();
+  EntityBase* base = mover->entityBase;
+  base->PlayState("OnHit");
+  enemy.stats->DoDisplacementEffect(1.f, Vector3(1, 0, 0), 4.f);
+  Frames(2);
+  // Carried past the floor's edge, further than any mesh point can be found from.
+  auto* rb = enemy.root->GetComponent<Rigidbody>();
+  rb->SetKinematic(true);
+  enemy.root->transform()->SetPosition(Vector3(43.f, 0, 0));
+  base->PlayState("SimpleLocomotion");
+  Frames(2);
+  EXPECT_TRUE(agent->isOnNavMesh());
+  EXPECT_LT(Flat(enemy.root->transform()->position() - onMesh), 1.f);
+  Tick(1.f);
+  EXPECT_EQ(mover->entityMovementState, MovementState::Moving);
+  EXPECT_LT(enemy.root->transform()->position().x, onMesh.x - 1.f) << "chases the player again";
+}
+
 TEST_F(AIMovementTest, DeathIsAnnouncedOnceWithTheEnemyAfterTheCommonDeath) {
   Duel(6.f, {});
   auto* stats = static_cast<AIStats*>(enemy.stats);

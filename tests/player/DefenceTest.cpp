@@ -2,9 +2,13 @@
 // of real fighters.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "combat/GrabCastCollider.h"
 #include "combat/ParryCastCollider.h"
 #include "core/EntityAirThrowability.h"
+#include "platform/anim/Animator.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
 #include "player/PlayerFixture.h"
@@ -195,6 +199,50 @@ TEST_F(DefenceTest, ThrowingAHeldFighterLaunchesItAndEndsTheHold) {
   EXPECT_TRUE(victim.root->GetComponent<EntityAirThrowability>()->launch);
   EXPECT_FALSE(victim.stats->isGrabbed);
   EXPECT_EQ(victim.stats->shield, 9);
+}
+
+TEST_F(DefenceTest, AHoldEndsWhenEitherSideOfTheGrabLetsGo) {
+  struct Case {
+    const char* what;
+    std::function<void(Fighter& grabber, Fighter& victim, Fighter& bystander)> end;
+  };
+  const std::vector<Case> cases = {
+      // A third fighter's damaging hit frees the victim; the holder must not go on holding air.
+      {"victim struck by another",
+       [&](Fighter&, Fighter& victim, Fighter& bystander) { Strike(Armed(bystander, 1, Ability("Jab")), victim); }},
+      // A throw whose line volume never reaches the victim.
+      {"throw misses",
+       [&](Fighter& grabber, Fighter&, Fighter&) {
+         AbilityFunctional* line = Ability("LineCast", CastType::frontalLine);
+         line->AirThrows = true;
+         grabber.casting->lineCastAbility = line;
+         grabber.casting->Cast(CastType::frontalLine, line, nullptr);
+       }},
+      {"holder destroyed", [](Fighter& grabber, Fighter&, Fighter&) { engine::Destroy(grabber.root); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fighter grabber = Spawn(false, 0.f);
+    Fighter victim = Spawn(true, 3.f);
+    Fighter bystander = Spawn(false, 6.f);
+    const engine::Ptr<GameObject> holder = grabber.root;
+    Extra<GrabCastCollider>(grabber, Ability("Grab", CastType::grab))->OnTriggerEnter(victim.body);
+    ASSERT_TRUE(victim.stats->isGrabbed);
+    Tick(0.5f);
+    ASSERT_TRUE(victim.stats->isGrabbed) << "a hold nobody ends stays on";
+    c.end(grabber, victim, bystander);
+    Tick(3.f);
+    EXPECT_FALSE(victim.stats->isGrabbed);
+    EXPECT_FALSE(victim.model->GetComponent<Animator>()->GetBool("Grabbed"));
+    if (holder) {
+      EXPECT_FALSE(grabber.stats->isGrabbing);
+      EXPECT_FALSE(grabber.model->GetComponent<Animator>()->GetBool("IsGrabbing"));
+    }
+    if (holder) engine::Destroy(holder.get());
+    engine::Destroy(victim.root);
+    engine::Destroy(bystander.root);
+    Frames(1);
+  }
 }
 
 TEST_F(DefenceTest, GrabFailsOnTheUngrabbableTheDyingTheImmuneAndInTheAir) {
