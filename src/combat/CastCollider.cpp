@@ -53,6 +53,33 @@ bool CastCollider::SafetyCheck(engine::Collider* other) {
   return false;
 }
 
+void CastCollider::ApplyHitEffects(const AbilitySO& copy, EntityStats* es, engine::GameObject* caster,
+                                   engine::Vector3 knockbackDir, engine::Vector3 toTarget) {
+  const bool damaging = copy.IsDamaging();
+  if (copy.Knockbacks && es->entityMovement)
+    es->DoDisplacementEffect(copy.stunTime, knockbackDir, copy.displacementStrength);
+  if (damaging) {
+    if (es->shield > 0)
+      es->DealShieldDamage(copy.shieldDmg);
+    else
+      es->DealHealthDamage(copy.shieldDmg);
+  }
+  if (copy.AirThrows) es->DoAirLaunch(caster);
+  if (copy.DoesExtraHealthDamage) es->DealHealthDamage(copy.extraHealthDmg);
+  if (copy.DoesExtraShieldDamage && es->shield >= 2) es->DealShieldDamage(copy.extraShieldDmg);
+  if (copy.DoesHealthCorrosion) es->DoHealthCorrosion(copy.healthCorrosionDamage);
+  if (copy.DoesShieldCorrosion) {
+    engine::Log("Doing DmASg!");
+    es->DoShieldCorrosion(copy.shieldCorrosionDamage);
+  }
+  if (copy.Sucks && es->entityMovement) es->DoDisplacementEffect(copy.stunTime, toTarget, -copy.displacementStrength);
+  if (copy.givesIlvunerability && copy.castType != CastType::timedGroundBox && myCaster) {
+    if (EntityStats* casterStats = caster->GetComponent<EntityStats>())
+      myCaster->StartCoroutine(casterStats->doImmunityCoroutine(copy.ilvunerabilityTime));
+  }
+  if (copy.Stuns) es->DoStunEffect(copy.stunTime);
+}
+
 void CastCollider::ApplyAugment(AbilitySO& copy, const AugmentSO* augment) {
   if (!augment) return;
   if (copy.isDefault && !augment->affectsDefault) return;
@@ -123,30 +150,8 @@ void CastCollider::Main(engine::Collider* other) {
   es->lastAbilityHit = &copy;
   es->hitterDir = engine::math::Normalized(toTarget);
 
-  if (copy.Knockbacks && es->entityMovement) {
-    const engine::Vector3 facing = caster ? caster->transform()->forward() : transform()->forward();
-    es->DoDisplacementEffect(copy.stunTime, facing, copy.displacementStrength);
-  }
-  if (damaging) {
-    if (es->shield > 0)
-      es->DealShieldDamage(copy.shieldDmg);
-    else
-      es->DealHealthDamage(copy.shieldDmg);
-  }
-  if (copy.AirThrows) es->DoAirLaunch(caster);
-  if (copy.DoesExtraHealthDamage) es->DealHealthDamage(copy.extraHealthDmg);
-  if (copy.DoesExtraShieldDamage && es->shield >= 2) es->DealShieldDamage(copy.extraShieldDmg);
-  if (copy.DoesHealthCorrosion) es->DoHealthCorrosion(copy.healthCorrosionDamage);
-  if (copy.DoesShieldCorrosion) {
-    engine::Log("Doing DmASg!");
-    es->DoShieldCorrosion(copy.shieldCorrosionDamage);
-  }
-  if (copy.Sucks && es->entityMovement) es->DoDisplacementEffect(copy.stunTime, toTarget, -copy.displacementStrength);
-  if (copy.givesIlvunerability && copy.castType != CastType::timedGroundBox && myCaster) {
-    if (EntityStats* casterStats = caster->GetComponent<EntityStats>())
-      myCaster->StartCoroutine(casterStats->doImmunityCoroutine(copy.ilvunerabilityTime));
-  }
-  if (copy.Stuns) es->DoStunEffect(copy.stunTime);
+  const engine::Vector3 facing = caster ? caster->transform()->forward() : transform()->forward();
+  ApplyHitEffects(copy, es, caster, facing, toTarget);
   if (!damaging) return;
 
   EntityBase* base = es->entityMovement ? static_cast<EntityBase*>(es->entityMovement->entityBase) : nullptr;

@@ -47,6 +47,12 @@ class CastCollider : public engine::Component {
   virtual void DoOnTriggerDone() {}
   virtual void DoOnMain(EntityStats* es) {}
 
+  /// The hit's effects on the struck fighter, in the rule's order: knock-back along
+  /// `knockbackDir`, damage, air launch, extra damage, corrosion, pull, the caster's
+  /// immunity, stun.
+  void ApplyHitEffects(const AbilitySO& copy, EntityStats* es, engine::GameObject* caster, engine::Vector3 knockbackDir,
+                       engine::Vector3 toTarget);
+
   /// Changes a per-hit copy by the augment; a default ability only when the augment says so.
   static void ApplyAugment(AbilitySO& copy, const AugmentSO* augment);
 };

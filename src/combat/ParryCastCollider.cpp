@@ -54,28 +54,7 @@ void ParryCastCollider::Main(engine::Collider* other) {
   if (es->entityMovement) es->entityMovement->SetInterrupt(true);
   if (SoundManager::Instance) SoundManager::Instance->PlayOnParry(transform()->position());
 
-  if (copy.Knockbacks && es->entityMovement)
-    es->DoDisplacementEffect(copy.stunTime, toTarget, copy.displacementStrength);
-  if (damaging) {
-    if (es->shield > 0)
-      es->DealShieldDamage(copy.shieldDmg);
-    else
-      es->DealHealthDamage(copy.shieldDmg);
-  }
-  if (copy.AirThrows) es->DoAirLaunch(caster);
-  if (copy.DoesExtraHealthDamage) es->DealHealthDamage(copy.extraHealthDmg);
-  if (copy.DoesExtraShieldDamage && es->shield >= 2) es->DealShieldDamage(copy.extraShieldDmg);
-  if (copy.DoesHealthCorrosion) es->DoHealthCorrosion(copy.healthCorrosionDamage);
-  if (copy.DoesShieldCorrosion) {
-    engine::Log("Doing DmASg!");
-    es->DoShieldCorrosion(copy.shieldCorrosionDamage);
-  }
-  if (copy.Sucks && es->entityMovement) es->DoDisplacementEffect(copy.stunTime, toTarget, -copy.displacementStrength);
-  if (copy.givesIlvunerability && copy.castType != CastType::timedGroundBox && myCaster) {
-    if (EntityStats* casterStats = caster->GetComponent<EntityStats>())
-      myCaster->StartCoroutine(casterStats->doImmunityCoroutine(copy.ilvunerabilityTime));
-  }
-  if (copy.Stuns) es->DoStunEffect(copy.stunTime);
+  ApplyHitEffects(copy, es, caster, toTarget, toTarget);
   if (damaging && OnHit) OnHit->Raise(target);
 }
 
