@@ -5,6 +5,7 @@
 #include <new>
 #include <vector>
 
+#include "platform/core/Assert.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -58,8 +59,7 @@ void Routine::promise_type::operator delete(void* frame, std::size_t size) noexc
 
 void Routine::promise_type::unhandled_exception() {
   // Game logic throws nothing; an exception escaping a routine is a programmer error.
-  LogWarning("Unhandled exception in a timed routine");
-  std::abort();
+  ENGINE_ASSERT(false, "an exception escaped a timed routine");
 }
 
 bool Routine::await_ready() noexcept {
