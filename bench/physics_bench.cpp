@@ -100,7 +100,8 @@ void BM_PhysicsStep_Engine(benchmark::State& state) {
   state.counters["allocs/step"] = double(allocs.Per(state.iterations()));
   state.counters["manifolds"] = world.contactManifoldCount();
 }
-BENCHMARK(BM_PhysicsStep_Engine)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
+// Both sides step the same motion: the same number of steps from the same start.
+BENCHMARK(BM_PhysicsStep_Engine)->Arg(50)->Arg(200)->Iterations(3000)->Unit(benchmark::kMicrosecond);
 
 struct BareWorld {
   btDefaultCollisionConfiguration config;
@@ -182,7 +183,7 @@ void BM_PhysicsStep_BareBullet(benchmark::State& state) {
   benchmark::DoNotOptimize(touching);
   state.counters["manifolds"] = w.dispatcher.getNumManifolds();
 }
-BENCHMARK(BM_PhysicsStep_BareBullet)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStep_BareBullet)->Arg(50)->Arg(200)->Iterations(3000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -19,6 +19,8 @@
 namespace engine {
 
 class Component;
+class Collider;
+struct Collision;
 
 /// The argument a named method receives: none, int, float, Vector3, string or an object.
 using MethodArg = std::variant<std::monostate, int, float, Vector3, std::string, Object*>;
@@ -44,6 +46,8 @@ struct TypeInfo {
   bool registered = false;
   bool isComponent = false;
   bool hasUpdate = false, hasFixedUpdate = false, hasLateUpdate = false;
+  /// Overrides any OnTrigger* / OnCollision* handler: only such components hear physics events.
+  bool hasTriggerEvents = false, hasCollisionEvents = false;
   std::function<std::unique_ptr<Object>()> create;              ///< null for abstract types
   std::function<std::unique_ptr<Object>(const Object&)> clone;  ///< null when not copyable
   std::map<std::string, MethodInfo> methods;
@@ -188,6 +192,14 @@ TypeInfo MakeTypeInfo() {
     info.hasUpdate = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
     info.hasFixedUpdate = !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
     info.hasLateUpdate = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+    using TriggerHandler = void (Component::*)(Collider*);
+    using CollisionHandler = void (Component::*)(const Collision&);
+    info.hasTriggerEvents = !std::is_same_v<decltype(&T::OnTriggerEnter), TriggerHandler> ||
+                            !std::is_same_v<decltype(&T::OnTriggerStay), TriggerHandler> ||
+                            !std::is_same_v<decltype(&T::OnTriggerExit), TriggerHandler>;
+    info.hasCollisionEvents = !std::is_same_v<decltype(&T::OnCollisionEnter), CollisionHandler> ||
+                              !std::is_same_v<decltype(&T::OnCollisionStay), CollisionHandler> ||
+                              !std::is_same_v<decltype(&T::OnCollisionExit), CollisionHandler>;
   }
   if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
     info.create = [] {
@@ -206,6 +218,5 @@ TypeInfo MakeTypeInfo() {
   return info;
 }
 }  // namespace detail
-
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 // The step: the scene pushed to Bullet, one Bullet step, poses written back, then
 // the contact pairs compared with the last step's and their events delivered.
 #include "platform/core/GameObject.h"
+#include "platform/core/Type.h"
 #include "platform/physics/PhysicsWorldImpl.h"
 
 namespace engine {
@@ -276,13 +277,17 @@ void WorldImpl::Deliver(EventType type, uint8_t kind, Collider* self, Collider* 
   if (!self->IsAlive() || !other->IsAlive()) return;
   GameObject* go = self->gameObject();
   if (!go || !go->activeInHierarchy()) return;
+  // Physics messages reach every component of the object that handles them, disabled ones
+  // included, as in the usual engine semantics game code is written against. A handler may
+  // destroy the object; its memory lasts until the end of the frame.
   Collision col;
-  if (kind == kCollision) col = MakeCollision(self, other, type == kExit ? -1 : contactIndex, selfIsA);
-  // Physics messages reach every component of the object, disabled ones included, as in the
-  // usual engine semantics game code is written against. A handler may destroy the object;
-  // its memory lasts until the end of the frame.
+  bool collisionBuilt = false;
   for (size_t i = 0; go->IsAlive() && i < go->components().size(); ++i) {
     Component* c = go->components()[i].get();
+    const TypeInfo& t = c->GetTypeInfo();
+    // An object whose type was never bound (none in the game) hears everything.
+    bool handles = !t.isComponent || (kind == kTrigger ? t.hasTriggerEvents : t.hasCollisionEvents);
+    if (!handles) continue;
     if (!c->IsAlive() || !go->activeInHierarchy()) continue;
     if (!other->IsAlive()) return;
     if (kind == kTrigger) {
@@ -293,6 +298,10 @@ void WorldImpl::Deliver(EventType type, uint8_t kind, Collider* self, Collider* 
       else
         c->OnTriggerExit(other);
     } else {
+      if (!collisionBuilt) {
+        col = MakeCollision(self, other, type == kExit ? -1 : contactIndex, selfIsA);
+        collisionBuilt = true;
+      }
       if (type == kEnter)
         c->OnCollisionEnter(col);
       else if (type == kStay)
