@@ -4,6 +4,9 @@ brawler_test(app app DEPS brawler_app)
 target_compile_definitions(test_app PRIVATE BRAWLER_BINARY="$<TARGET_FILE:brawler>")
 add_dependencies(test_app brawler)
 
+# Loads everything under assets/ with every type the game registers (app/RegisterAllTypes).
+brawler_test(asset_lint app/lint DEPS brawler_app)
+
 # Frames really drawn; skipped where no window can open. Mesa keeps allocations
 # past exit, so leak detection is off for this program only.
 file(GLOB app_display_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/display/*.cpp)
