@@ -11,7 +11,7 @@
 #include <sstream>
 
 #include "AllocCounter.h"
-#include "platform/app/RegisterAllTypes.h"
+#include "app/RegisterAllTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Prefab.h"
@@ -32,7 +32,7 @@ class BenchPart : public Component {
 
 void Register() {
   SetLogToConsole(false);
-  RegisterAllTypes();
+  game::RegisterAllTypes();
   RegisterType<BenchPart, Component>("BenchPart")
       .Field("speed", &BenchPart::speed)
       .Field("offset", &BenchPart::offset)

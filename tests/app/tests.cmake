@@ -1,6 +1,11 @@
-# The whole game run as the app runs it: the autoplay bot in the sandbox, and the
-# sandbox rendered under a display.
+# The game's entry point: its command line, the binary's end on a stop signal,
+# and the sandbox rendered under a display.
 brawler_test(app app DEPS brawler_app)
+target_compile_definitions(test_app PRIVATE BRAWLER_BINARY="$<TARGET_FILE:brawler>")
+add_dependencies(test_app brawler)
+
+# Loads everything under assets/ with every type the game registers (app/RegisterAllTypes).
+brawler_test(asset_lint app/lint DEPS brawler_app)
 
 # Frames really drawn; skipped where no window can open. Mesa keeps allocations
 # past exit, so leak detection is off for this program only.

@@ -15,7 +15,7 @@
 #include "core/EntityPassives.h"
 #include "core/GameEventListener.h"
 #include "platform/anim/Animator.h"
-#include "platform/app/RegisterAllTypes.h"
+#include "app/RegisterAllTypes.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Rigidbody.h"

@@ -4,7 +4,7 @@
 #include "core/EntityController.h"
 #include "core/EntityMovement.h"
 #include "core/EntityStats.h"
-#include "platform/app/RegisterAllTypes.h"
+#include "app/RegisterAllTypes.h"
 #include "platform/core/Transform.h"
 #include "platform/storage/DataFolder.h"
 
@@ -14,7 +14,7 @@ namespace content_test {
 
 void ContentTest::SetUp() {
   EngineTest::SetUp();
-  RegisterAllTypes();
+  game::RegisterAllTypes();
   SetPersistentDataPath(dataDir);
   world = std::make_unique<PhysicsWorld>(engine);
   world->SetGravity(Vector3(0));

@@ -12,7 +12,7 @@
 
 #include "core/AbilityData.h"
 #include "platform/anim/AnimatorController.h"
-#include "platform/app/RegisterAllTypes.h"
+#include "app/RegisterAllTypes.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Prefab.h"
 #include "platform/core/Scene.h"
@@ -44,7 +44,7 @@ class ContentData : public testing_support::EngineTest {
     EngineTest::SetUp();
     engine::SetPersistentDataPath(dataDir);
     if (!db_) {
-      engine::RegisterAllTypes();
+      game::RegisterAllTypes();
       testing_support::LogCapture log;
       db_ = std::make_unique<AssetDatabase>(BRAWLER_ASSET_DIR);
       AssetDatabase::SetMain(db_.get());

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/app/App.h"
+#include "app/App.h"
 #include "platform/core/Scene.h"
 #include "player/PlayerMovement.h"
 
@@ -26,25 +26,25 @@ TEST_P(DesktopControls, PlayerMoverModeFollowsThePlatform) {
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
 
-  engine::AppOptions options;
+  game::AppOptions options;
   options.scene = "sandbox";
-  options.seed = 1;
-  options.frames = 3;
-  options.screenshot = (dir / "shot.png").string();  // only a windowed run can take it
-  options.dataDir = (dir / "data").string();
+  options.host.seed = 1;
+  options.host.frames = 3;
+  options.host.screenshot = (dir / "shot.png").string();  // only a windowed run can take it
+  options.host.dataDir = (dir / "data").string();
   options.touchControls = c.touch;
   options.autoplay = c.autoplay;
   int movers = 0, keyboard = 0;
-  options.onLastFrame = [&] {
+  options.host.onLastFrame = [&] {
     for (game::PlayerMovement* m : engine::Scene::FindObjectsOfType<game::PlayerMovement>(true)) {
       ++movers;
       keyboard += m->isKeyboard;
     }
   };
   testing::internal::CaptureStdout();
-  int code = engine::RunApp(options);
+  int code = game::RunApp(options);
   testing::internal::GetCapturedStdout();
-  if (code != 0 && !std::filesystem::exists(options.screenshot)) GTEST_SKIP() << "no window could be opened";
+  if (code != 0 && !std::filesystem::exists(options.host.screenshot)) GTEST_SKIP() << "no window could be opened";
   ASSERT_GE(movers, 1);
   EXPECT_EQ(keyboard, c.expectKeyboard ? movers : 0);
 }

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/app/App.h"
+#include "app/App.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
@@ -39,18 +39,18 @@ TEST(SandboxScreenshot, ShowsEveryFighter) {
   std::filesystem::create_directories(dir);
   const auto png = dir / "sandbox.png";
 
-  engine::AppOptions options;
+  game::AppOptions options;
   options.scene = "sandbox";
-  options.seed = 1;
-  options.frames = 20;
-  options.screenshot = png.string();
-  options.dataDir = (dir / "data").string();
+  options.host.seed = 1;
+  options.host.frames = 20;
+  options.host.screenshot = png.string();
+  options.host.dataDir = (dir / "data").string();
   struct Seen {
     std::string name;
     engine::Vector3 screen;
   };
   std::vector<Seen> fighters;
-  options.onLastFrame = [&] {
+  options.host.onLastFrame = [&] {
     engine::Camera* cam = engine::Camera::main();
     if (!cam) return;
     for (const char* tag : {"Player", "Enemy"})
@@ -59,7 +59,7 @@ TEST(SandboxScreenshot, ShowsEveryFighter) {
             {go->name, cam->WorldToScreenPoint(go->transform()->position() + engine::Vector3(0, 1.1f, 0))});
   };
   testing::internal::CaptureStdout();
-  int code = engine::RunApp(options);
+  int code = game::RunApp(options);
   testing::internal::GetCapturedStdout();
   if (code != 0 && !std::filesystem::exists(png)) GTEST_SKIP() << "no window could be opened";
   ASSERT_EQ(code, 0);

@@ -8,11 +8,10 @@
 #include "core/GameEventListener.h"
 #include "core/GameStateManager.h"
 #include "core/VariableAssets.h"
-#include "platform/app/RegisterAllTypes.h"
+#include "app/RegisterAllTypes.h"
 #include "platform/core/Time.h"
 #include "platform/reflect/AssetDatabase.h"
 #include "platform/reflect/TestTypes.h"
-#include "platform/app/RegisterAllTypes.h"
 #include "platform/scene/GameData.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/storage/DataFolder.h"
@@ -137,7 +136,7 @@ class ShippedScenes : public testing_support::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    engine::RegisterAllTypes();
+    game::RegisterAllTypes();
   }
 };
 

@@ -1,1 +1,1 @@
-brawler_test(engine_storage platform/storage DEPS engine_storage engine_reflect game_services)
+brawler_test(engine_storage platform/storage DEPS engine_storage engine_reflect)

@@ -1,6 +1,9 @@
-#include "platform/app/AutoplayBot.h"
+// Sections: what the bot reads off the scene (helpers) · the fingers · score
+// and levels · perceive · choose · act · the controls it presses.
+#include "autoplay/AutoplayBot.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -24,7 +27,9 @@
 #include "platform/ui/UISystem.h"
 #include "player/PlayerActionButton.h"
 
-namespace engine {
+namespace game {
+
+using namespace engine;
 
 namespace {
 
@@ -41,6 +46,8 @@ constexpr float kCrowdReach = 2.5f;
 constexpr int kCrowd = 3;
 // Projectiles nearer than this are answered.
 constexpr float kShotReach = 6.f;
+// Seconds between two strings of blows, and between blows of one string.
+constexpr float kBreathMin = 0.5f, kBreathMax = 0.7f;
 
 // What the bot does with a slot, read from the ability the slot holds (a person
 // reads the button's icon).
@@ -52,21 +59,21 @@ float GroundDistance(Vector3 a, Vector3 b) {
 }
 
 bool Alive(GameObject* fighter) {
-  auto* stats = fighter->GetComponent<game::EntityStats>();
+  auto* stats = fighter->GetComponent<EntityStats>();
   return stats && stats->isAlive;
 }
 
 // The attack `enemy` is playing toward `me` (the animation a person watches
 // for), or null.
-const game::AbilityFunctional* Swinging(GameObject* enemy, Vector3 me) {
+const AbilityFunctional* Swinging(GameObject* enemy, Vector3 me) {
   auto* animator = enemy->GetComponentInChildren<Animator>();
-  auto* slots = enemy->GetComponent<game::EntityActionManager>();
+  auto* slots = enemy->GetComponent<EntityActionManager>();
   if (!animator || !slots) return nullptr;
   const std::string& state = animator->GetCurrentStateName();
-  const game::AbilityFunctional* playing = nullptr;
+  const AbilityFunctional* playing = nullptr;
   for (auto& holder : slots->actionHolders) {
-    game::AbilityFunctional* a = holder ? holder->ability : nullptr;
-    if (a && !a->neutral && a->castType != game::CastType::block && a->animStateName == state) playing = a;
+    AbilityFunctional* a = holder ? holder->ability : nullptr;
+    if (a && !a->neutral && a->castType != CastType::block && a->animStateName == state) playing = a;
   }
   if (!playing) return nullptr;
   Vector3 toMe = me - enemy->transform()->position();
@@ -93,11 +100,15 @@ bool Incoming(Vector3 me) {
 
 }  // namespace
 
+int64_t HealthAndShield(const EntityStats& stats) {
+  return int64_t(std::max(0, stats.health)) + int64_t(std::max(0, stats.shield));
+}
+
 struct AutoplayBot::Controls {
   Ptr<Joystick> stick;
   Ptr<Button> startButton;
   struct ActionButton {
-    Ptr<game::PlayerActionButton> button;
+    Ptr<PlayerActionButton> button;
     bool hold = false;  // a press-and-release control (the block)
   };
   std::map<int, ActionButton> buttons;  // by slot
@@ -109,8 +120,11 @@ struct AutoplayBot::Controls {
   bool startPressed = false;
 };
 
-AutoplayBot::AutoplayBot(Engine& engine, uint64_t seed)
-    : engine_(engine), rng_(seed ^ 0x5eedb07ull), controls_(std::make_unique<Controls>()) {
+AutoplayBot::AutoplayBot(Engine& engine, uint64_t seed, int levels)
+    : engine_(engine),
+      levels_(std::max(1, levels)),
+      rng_(seed ^ 0x5eedb07ull),
+      controls_(std::make_unique<Controls>()) {
   systemId_ = engine_.AddSystem(
       FramePhase::PollInput, [this] { Step(); }, kInputOrder);
 }
@@ -119,9 +133,9 @@ AutoplayBot::~AutoplayBot() { engine_.RemoveSystem(systemId_); }
 
 AutoplayBot::Score AutoplayBot::score() const {
   Score s;
-  s.kills = int(enemiesDead_.size());
+  s.kills = killsBefore_ + int(enemiesDead_.size());
   s.deaths = playerDead_ ? 1 : 0;
-  s.levelsWon = finished_ && !playerDead_ ? 1 : 0;
+  s.levelsWon = levelsWon_;
   s.coins = coinsRead_ ? std::max(0, PlayerPrefs::GetInt("coins") - coinsAtStart_) : 0;
   return s;
 }
@@ -150,173 +164,219 @@ void AutoplayBot::Observe() {
     coinsAtStart_ = PlayerPrefs::GetInt("coins");
     coinsRead_ = true;
   }
+  std::vector<GameObject*> players = Scene::FindGameObjectsWithTag("Player");
+  if (!players.empty()) {
+    playerSeen_ = true;
+    // The next level is the arena loaded anew, with a new player in it.
+    if (players.front()->GetInstanceID() != levelPlayerId_) {
+      if (levelPlayerId_ != 0) StartLevel();
+      levelPlayerId_ = players.front()->GetInstanceID();
+      hasWinScreen_ = false;
+      for (Transform* t : Scene::FindObjectsOfType<Transform>(true)) hasWinScreen_ |= t->gameObject()->name == "WinUI";
+    }
+    if (!Alive(players.front())) playerDead_ = true;
+  }
   // An enemy that was seen and is no longer found alive (dead, or taken away
   // after its death) counts as a kill.
   std::set<int64_t> alive;
   for (GameObject* enemy : Scene::FindGameObjectsWithTag("Enemy")) {
-    if (!enemy->GetComponent<game::EntityStats>()) continue;
+    if (!enemy->GetComponent<EntityStats>()) continue;
     enemiesSeen_.insert(enemy->GetInstanceID());
     if (Alive(enemy)) alive.insert(enemy->GetInstanceID());
   }
   enemiesDead_.clear();
   for (int64_t id : enemiesSeen_)
     if (!alive.count(id)) enemiesDead_.insert(id);
-  std::vector<GameObject*> players = Scene::FindGameObjectsWithTag("Player");
-  if (!players.empty()) {
-    playerSeen_ = true;
-    if (!Alive(players.front())) playerDead_ = true;
+  if (!levelCounted_ && !playerDead_) {
+    bool won = hasWinScreen_ ? Scene::Find("WinUI") != nullptr
+                             : !enemiesSeen_.empty() && enemiesDead_.size() == enemiesSeen_.size();
+    if (won) {
+      levelCounted_ = true;
+      ++levelsWon_;
+    }
   }
-  bool everyEnemyDead = !enemiesSeen_.empty() && enemiesDead_.size() == enemiesSeen_.size();
-  finished_ = playerDead_ || everyEnemyDead;
+  finished_ = playerDead_ || levelsWon_ >= levels_;
 }
 
+void AutoplayBot::StartLevel() {
+  killsBefore_ += int(enemiesDead_.size());
+  enemiesSeen_.clear();
+  enemiesDead_.clear();
+  levelCounted_ = false;
+  // The old scene's widgets are gone; fingers still down on them are lifted.
+  ReleaseFingers();
+  for (auto& [finger, frames] : controls_->fingerUpIn) Input::TouchUp(finger, controls_->fingerAt[finger]);
+  controls_ = std::make_unique<Controls>();
+  avoidUntil_.clear();
+  trackedId_ = 0;
+}
+
+// What the bot sees this frame.
+struct AutoplayBot::Perception {
+  GameObject* player = nullptr;
+  Vector3 me{0.f};
+  GameObject* target = nullptr;
+  float targetDistance = 1e9f;
+  bool threatened = false, rangedThreat = false;
+  int crowd = 0;  ///< living enemies within kCrowdReach
+  Vector3 crowdCentre{0.f};
+};
+
+// The one move the bot makes this frame.
+struct AutoplayBot::Choice {
+  enum class Move { Idle, Roll, Block, StayBehindShield, BreakAway, Approach, Attack } move = Move::Idle;
+  Vector2 direction{0, 0};
+  int slot = -1;
+};
+
 void AutoplayBot::Drive() {
-  Controls& c = *controls_;
-  Scene* scene = Scene::Active();
   // Widgets are placed by the UI pass later in this phase; place them now so a
   // touch lands where the button is drawn (the first frame has no layout yet).
   if (UISystem* ui = UISystem::Get()) ui->Layout();
+  Controls& c = *controls_;
   if (!c.stick) c.stick = Scene::FindObjectOfType<Joystick>();
   if (c.buttons.empty()) {
-    for (auto* b : Scene::FindObjectsOfType<game::PlayerActionButton>())
-      c.buttons[b->normalAction] = {b, dynamic_cast<game::PlayerActionButtonHoldActivator*>(b) != nullptr};
+    for (auto* b : Scene::FindObjectsOfType<PlayerActionButton>())
+      c.buttons[b->normalAction] = {b, dynamic_cast<PlayerActionButtonHoldActivator*>(b) != nullptr};
   }
+  if (PressStartWhenWaiting()) return;
+  Perception seen = Perceive();
+  if (!seen.player) return;
+  Act(Choose(seen), seen);
+}
 
-  // Play starts when someone presses the start button.
-  if (!game::GameStateManager::IsPlaying()) {
-    // Press again if a press did not take (the button appeared late).
-    if (c.startPressed && Time::unscaledTime - startPressedAt_ > 1.f) c.startPressed = false;
-    if (!c.startPressed) {
-      if (GameObject* go = scene->Find("StartButton")) c.startButton = go->GetComponent<Button>();
-      if (RectTransform* rt = c.startButton ? RectOf(c.startButton.get()) : nullptr) {
-        Vector2 at = rt->worldRect().center();
-        Input::TouchDown(kMenuFinger, at);
-        c.fingerAt[kMenuFinger] = at;
-        c.fingerUpIn[kMenuFinger] = 2;
-        c.startPressed = true;
-        startPressedAt_ = Time::unscaledTime;
-      }
+// Play starts when someone presses the start button; true while it has not.
+bool AutoplayBot::PressStartWhenWaiting() {
+  if (GameStateManager::IsPlaying()) return false;
+  Controls& c = *controls_;
+  // Press again if a press did not take (the button appeared late).
+  if (c.startPressed && Time::unscaledTime - startPressedAt_ > 1.f) c.startPressed = false;
+  if (!c.startPressed) {
+    if (GameObject* go = Scene::Find("StartButton")) c.startButton = go->GetComponent<Button>();
+    if (RectTransform* rt = c.startButton ? RectOf(c.startButton.get()) : nullptr) {
+      Vector2 at = rt->worldRect().center();
+      Input::TouchDown(kMenuFinger, at);
+      c.fingerAt[kMenuFinger] = at;
+      c.fingerUpIn[kMenuFinger] = 2;
+      c.startPressed = true;
+      startPressedAt_ = Time::unscaledTime;
     }
-    return;
   }
+  return true;
+}
 
+AutoplayBot::Perception AutoplayBot::Perceive() {
+  Perception p;
   std::vector<GameObject*> players = Scene::FindGameObjectsWithTag("Player");
-  if (players.empty()) return;
-  GameObject* player = players.front();
-  Vector3 me = player->transform()->position();
+  if (players.empty()) return p;
+  p.player = players.front();
+  p.me = p.player->transform()->position();
 
   // The nearest enemy, passing over one that has shrugged off our hits for a
   // while (a raised guard): another enemy, or the same one later, is better.
   const float now = Time::time;
-  GameObject* target = nullptr;
   float best = 1e9f;
-  bool threatened = false, rangedThreat = false;
   for (GameObject* enemy : Scene::FindGameObjectsWithTag("Enemy")) {
     if (!enemy->activeInHierarchy() || !Alive(enemy)) continue;
     Vector3 at = enemy->transform()->position();
-    float d = GroundDistance(me, at);
+    float d = GroundDistance(p.me, at);
+    if (d < kCrowdReach) ++p.crowd, p.crowdCentre += at;
     auto skip = avoidUntil_.find(enemy->GetInstanceID());
     float rank = skip != avoidUntil_.end() && skip->second > now ? d + 50.f : d;
     // Among those in reach, finish the most hurt one: a kill takes a fist out of the fight.
     if (d <= kAttackReach + 1.f) {
-      auto* stats = enemy->GetComponent<game::EntityStats>();
-      if (stats) rank = d * 0.2f + 0.5f * float(std::max(0, stats->health) + std::max(0, stats->shield)) - 10.f;
+      if (auto* stats = enemy->GetComponent<EntityStats>()) {
+        rank = d * 0.2f + 0.5f * float(HealthAndShield(*stats)) - 10.f;
+      }
     }
-    if (rank < best) best = rank, target = enemy;
-    if (const game::AbilityFunctional* swing = Swinging(enemy, me)) {
-      if (swing->castType == game::CastType::ranged ? d < kShotReach * 2.f : d < kThreatReach) {
-        threatened = true;
-        rangedThreat |= swing->castType == game::CastType::ranged;
+    if (rank < best) best = rank, p.target = enemy;
+    if (const AbilityFunctional* swing = Swinging(enemy, p.me)) {
+      if (swing->castType == CastType::ranged ? d < kShotReach * 2.f : d < kThreatReach) {
+        p.threatened = true;
+        p.rangedThreat |= swing->castType == CastType::ranged;
       }
     }
   }
-  if (Incoming(me)) threatened = rangedThreat = true;
-  if (target) best = GroundDistance(me, target->transform()->position());
-  TrackProgress(target, best <= kAttackReach, now);
+  if (Incoming(p.me)) p.threatened = p.rangedThreat = true;
+  if (p.target) p.targetDistance = GroundDistance(p.me, p.target->transform()->position());
+  if (p.crowd > 0) p.crowdCentre /= float(p.crowd);
+  TrackProgress(p.target, p.targetDistance <= kAttackReach, now);
+  return p;
+}
 
-  auto slotFor = [&](SlotUse use) -> int {
-    auto* eam = player->GetComponent<game::EntityActionManager>();
-    for (auto& [slot, button] : c.buttons) {
-      if (!eam || slot >= int(eam->actionHolders.size()) || !eam->actionHolders[slot]) continue;
-      game::EntityActionHolder* holder = eam->actionHolders[slot].get();
-      game::AbilityFunctional* ability = holder->ability;
-      if (!ability) continue;
-      SlotUse u = ability->castType == game::CastType::block ? SlotUse::Block
-                  : ability->name == "Dodge"                 ? SlotUse::Dodge
-                  : ability->neutral                         ? SlotUse::Other
-                                                             : SlotUse::Attack;
-      if (u != use) continue;
-      if (use == SlotUse::Attack && holder->state != game::EntityActionHolder::AbilityState::ready) continue;
-      return slot;
-    }
-    return -1;
-  };
-
-  // Let go of a raised block once the danger has passed.
-  if (!c.held.empty() && now >= blockUntil_) {
-    for (int slot : std::vector<int>(c.held.begin(), c.held.end())) Hold(slot, false);
+int AutoplayBot::SlotFor(int useValue, GameObject* player) const {
+  const SlotUse use = SlotUse(useValue);
+  auto* eam = player->GetComponent<EntityActionManager>();
+  for (auto& [slot, button] : controls_->buttons) {
+    if (!eam || slot >= int(eam->actionHolders.size()) || !eam->actionHolders[slot]) continue;
+    EntityActionHolder* holder = eam->actionHolders[slot].get();
+    AbilityFunctional* ability = holder->ability;
+    if (!ability) continue;
+    SlotUse u = ability->castType == CastType::block ? SlotUse::Block
+                : ability->name == "Dodge"           ? SlotUse::Dodge
+                : ability->neutral                   ? SlotUse::Other
+                                                     : SlotUse::Attack;
+    if (u != use) continue;
+    if (use == SlotUse::Attack && holder->state != EntityActionHolder::AbilityState::ready) continue;
+    return slot;
   }
+  return -1;
+}
 
-  if (!target) {
-    Steer({0, 0});
-    return;
-  }
+AutoplayBot::Choice AutoplayBot::Choose(const Perception& seen) {
+  using Move = Choice::Move;
+  Controls& c = *controls_;
+  const float now = Time::time;
+  Choice choice;
+  if (!seen.target) return choice;
 
-  if (threatened && now >= nextDefenceTime_) {
+  if (seen.threatened && now >= nextDefenceTime_) {
     nextDefenceTime_ = now + 1.2f;
     std::uniform_real_distribution<float> coin(0.f, 1.f);
-    int dodge = slotFor(SlotUse::Dodge), block = slotFor(SlotUse::Block);
+    int dodge = SlotFor(int(SlotUse::Dodge), seen.player), block = SlotFor(int(SlotUse::Block), seen.player);
     // Shots are blocked (a roll rarely clears a volley); blows are rolled away from or blocked.
-    if (dodge >= 0 && (block < 0 || (!rangedThreat && coin(rng_) < 0.4f))) {
-      // Roll away sideways: aim the stick, then tap.
-      Vector3 away = me - target->transform()->position();
-      Vector2 side =
+    if (dodge >= 0 && (block < 0 || (!seen.rangedThreat && coin(rng_) < 0.4f))) {
+      // Roll away sideways.
+      Vector3 away = seen.me - seen.target->transform()->position();
+      choice.direction =
           glm::length(Vector2(away.x, away.z)) > 1e-3f ? glm::normalize(Vector2(-away.z, away.x)) : Vector2(1, 0);
-      Steer(side);
-      Tap(dodge);
-      return;
+      choice.move = Move::Roll;
+      choice.slot = dodge;
+      return choice;
     }
     if (block >= 0) {
-      Steer({0, 0});
-      Hold(block, true);
-      blockUntil_ = now + 0.7f;
-      return;
+      choice.move = Move::Block;
+      choice.slot = block;
+      return choice;
     }
   }
-  if (!c.held.empty()) {  // behind the shield: stand still
-    Steer({0, 0});
-    return;
+  if (!c.held.empty() && now < blockUntil_) {
+    choice.move = Move::StayBehindShield;
+    return choice;
   }
 
   // Crowded: break away from the pack (toward open floor) so they come at us
   // one or two at a time.
-  int close = 0;
-  Vector3 centre{0.f};
-  for (GameObject* enemy : Scene::FindGameObjectsWithTag("Enemy")) {
-    if (!enemy->activeInHierarchy() || !Alive(enemy)) continue;
-    Vector3 at = enemy->transform()->position();
-    if (GroundDistance(me, at) < kCrowdReach) ++close, centre += at;
-  }
-  if (close >= kCrowd && now >= nextBreakTime_) {
+  if (seen.crowd >= kCrowd && now >= nextBreakTime_) {
     breakUntil_ = now + 1.0f;
     nextBreakTime_ = now + 4.f;
-    centre /= float(close);
-    Vector3 away = me - centre;
+    Vector3 away = seen.me - seen.crowdCentre;
     away.y = 0;
-    Vector3 open = -me;  // the middle of the room
+    Vector3 open = -seen.me;  // the middle of the room
     open.y = 0;
     Vector3 run = (glm::length(away) > 1e-3f ? glm::normalize(away) : Vector3(1, 0, 0)) +
                   (glm::length(open) > 1e-3f ? glm::normalize(open) * 0.6f : Vector3(0.f));
     breakDir_ = glm::length(run) > 1e-3f ? glm::normalize(Vector2(run.x, run.z)) : Vector2(1, 0);
   }
   if (now < breakUntil_) {
-    Steer(breakDir_);
-    return;
+    choice.move = Move::BreakAway;
+    choice.direction = breakDir_;
+    return choice;
   }
 
-  Vector3 to = target->transform()->position() - me;
+  Vector3 to = seen.target->transform()->position() - seen.me;
   Vector2 dir = glm::length(Vector2(to.x, to.z)) > 1e-3f ? glm::normalize(Vector2(to.x, to.z)) : Vector2(0, 1);
-
+  const float best = seen.targetDistance;
   if (best > kAttackReach) {
     // Walls and other fighters can pin us; after a while without progress, slide sideways.
     if (best < lastDistance_ - 0.05f) {
@@ -331,8 +391,9 @@ void AutoplayBot::Drive() {
       dir = glm::normalize(dir + sidestep_ * Vector2(-dir.y, dir.x) * 1.5f);
     else
       sidestep_ = 0.f;
-    Steer(dir);
-    return;
+    choice.move = Move::Approach;
+    choice.direction = dir;
+    return choice;
   }
 
   lastDistance_ = 1e9f;
@@ -340,23 +401,56 @@ void AutoplayBot::Drive() {
   // In reach: stand (casts turn toward the target anyway) and swing in short
   // strings with a breath between them, so the fighter is back on its feet, free
   // to block or roll, when the next enemy winds up.
-  Steer({0, 0});
-  if (now < nextAttackTime_) return;
-  int slot = slotFor(SlotUse::Attack);
-  if (slot < 0) return;
-  Tap(slot);
+  choice.move = Move::Attack;
+  if (now < nextAttackTime_) return choice;
+  choice.slot = SlotFor(int(SlotUse::Attack), seen.player);
+  if (choice.slot < 0) return choice;
   if (++stringHits_ >= std::uniform_int_distribution<int>(2, 4)(rng_)) {
     stringHits_ = 0;
-    nextAttackTime_ = now + std::uniform_real_distribution<float>(0.2f, 0.35f)(rng_);
+    nextAttackTime_ = now + std::uniform_real_distribution<float>(kBreathMin, kBreathMax)(rng_);
   } else {
     nextAttackTime_ = now + std::uniform_real_distribution<float>(0.2f, 0.35f)(rng_);
+  }
+  return choice;
+}
+
+void AutoplayBot::Act(const Choice& choice, const Perception& seen) {
+  using Move = Choice::Move;
+  const float now = Time::time;
+  Controls& c = *controls_;
+  // Let go of a raised block once the danger has passed.
+  if (!c.held.empty() && now >= blockUntil_ && choice.move != Move::Block) {
+    for (int slot : std::vector<int>(c.held.begin(), c.held.end())) Hold(slot, false);
+  }
+  switch (choice.move) {
+    case Move::Idle:
+    case Move::StayBehindShield:
+      Steer({0, 0});
+      break;
+    case Move::Roll:  // aim the stick, then tap
+      Steer(choice.direction);
+      Tap(choice.slot);
+      break;
+    case Move::Block:
+      Steer({0, 0});
+      Hold(choice.slot, true);
+      blockUntil_ = now + 0.7f;
+      break;
+    case Move::BreakAway:
+    case Move::Approach:
+      Steer(choice.direction);
+      break;
+    case Move::Attack:
+      Steer({0, 0});
+      if (choice.slot >= 0) Tap(choice.slot);
+      break;
   }
 }
 
 void AutoplayBot::TrackProgress(GameObject* target, bool inReach, float now) {
   if (!target) return;
-  auto* stats = target->GetComponent<game::EntityStats>();
-  int pool = stats ? stats->health + stats->shield : 0;
+  auto* stats = target->GetComponent<EntityStats>();
+  int64_t pool = stats ? HealthAndShield(*stats) : 0;
   // Only time spent in reach counts: walking up to an enemy is not failing to hurt it.
   if (target->GetInstanceID() != trackedId_ || pool < trackedPool_ || !inReach) {
     trackedId_ = target->GetInstanceID();
@@ -427,4 +521,4 @@ void AutoplayBot::ReleaseFingers() {
   for (int slot : std::vector<int>(c.held.begin(), c.held.end())) Hold(slot, false);
 }
 
-}  // namespace engine
+}  // namespace game

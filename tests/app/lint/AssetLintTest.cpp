@@ -2,7 +2,7 @@
 // It knows every type through the one registration function the app uses.
 #include <gtest/gtest.h>
 
-#include "platform/app/RegisterAllTypes.h"
+#include "app/RegisterAllTypes.h"
 #include "platform/core/Prefab.h"
 #include "platform/reflect/AssetDatabase.h"
 #include "platform/reflect/SceneLoader.h"
@@ -15,7 +15,7 @@ class AssetLint : public testing_support::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    engine::RegisterAllTypes();
+    game::RegisterAllTypes();
     engine::SetPersistentDataPath(dataDir);
   }
 };

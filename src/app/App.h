@@ -1,29 +1,22 @@
-// The brawler application: command line, the frame loop (windowed or headless)
-// and the summary it prints at the end.
+// The game's entry point: its command line (the engine's options and the
+// game's), a run of the game on the engine's host, and the summary it prints.
 #pragma once
 
-#include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 
-namespace engine {
+#include "platform/host/Host.h"
+
+namespace game {
 
 struct AppOptions {
-  bool headless = false;
-  int frames = 0;  ///< stop after this many frames (0: run until quit)
-  std::optional<uint64_t> seed;
-  std::string dataDir;
+  engine::HostOptions host;
   std::string scene = "menu";
-  std::string screenshot;
   bool autoplay = false;
+  /// With autoplay: the run ends once this many levels are won.
   int levels = 1;
   /// Keep the on-screen joystick and buttons in a desktop window (a touch screen).
   bool touchControls = false;
-  /// Stop after this much game time, in seconds (0: no limit).
-  float maxSeconds = 0.f;
-  /// Called after the last frame, while the scene still stands (tools and tests look at it).
-  std::function<void()> onLastFrame;
 };
 
 /// What a run did, as its last line prints it.
@@ -43,4 +36,4 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& options);
 /// Runs the game; returns the process exit code and, when asked, what the run did.
 int RunApp(const AppOptions& options, AppResult* result = nullptr);
 
-}  // namespace engine
+}  // namespace game

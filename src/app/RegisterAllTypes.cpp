@@ -1,4 +1,4 @@
-#include "platform/app/RegisterAllTypes.h"
+#include "app/RegisterAllTypes.h"
 
 #include "ai/AITypes.h"
 #include "arena/ArenaTypes.h"
@@ -23,7 +23,9 @@
 #include "presentation/PresentationTypes.h"
 #include "services/ServiceTypes.h"
 
-namespace engine {
+namespace game {
+
+using namespace engine;
 
 namespace {
 // Asset types whose files are whole documents rather than field lists.
@@ -52,15 +54,15 @@ void RegisterAllTypes() {
   RegisterInputTypes();
   RegisterUIFields();
   RegisterAssetReaders();
-  game::RegisterCoreTypes();
-  game::RegisterServiceTypes();
-  game::RegisterCombatCoreTypes();
-  game::RegisterCombatTypes();
-  game::RegisterPlayerTypes();
-  game::RegisterCamFollow();
-  game::RegisterAITypes();
-  game::RegisterArenaTypes();
-  game::RegisterPresentationTypes();
+  RegisterCoreTypes();
+  RegisterServiceTypes();
+  RegisterCombatCoreTypes();
+  RegisterCombatTypes();
+  RegisterPlayerTypes();
+  RegisterCamFollow();
+  RegisterAITypes();
+  RegisterArenaTypes();
+  RegisterPresentationTypes();
 }
 
-}  // namespace engine
+}  // namespace game

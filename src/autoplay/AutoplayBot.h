@@ -4,8 +4,11 @@
 // responses exactly as a finger's would. It walks to the nearest living enemy,
 // attacks in range, and blocks or dodges when an enemy close by swings.
 //
-// It also keeps the run's score (kills, deaths, coins earned) and says when the
-// run is over: every enemy dead or the player dead.
+// Each frame it perceives (where the fighters are, who swings), chooses one
+// move and acts it out on the controls. It also keeps the run's score (levels
+// won, kills, deaths, coins earned) and says when the run is over: the levels
+// asked for are won, or the player is dead. A level is won when its win screen
+// ("WinUI") shows; a scene without one (the sandbox) is won by clearing it.
 #pragma once
 
 #include <cstdint>
@@ -17,9 +20,17 @@
 #include "platform/core/Math.h"
 
 namespace engine {
-
 class Engine;
 class GameObject;
+}  // namespace engine
+
+namespace game {
+
+class EntityStats;
+
+/// What is left to knock off a fighter: its health and shield (each at least 0),
+/// summed wide so values near INT_MAX cannot overflow.
+int64_t HealthAndShield(const EntityStats& stats);
 
 class AutoplayBot {
  public:
@@ -31,15 +42,16 @@ class AutoplayBot {
   };
 
   /// Hooks into the engine's input phase, before queued input is applied, so a
-  /// touch submitted now counts this frame. `seed` drives its own choices only.
-  AutoplayBot(Engine& engine, uint64_t seed);
+  /// touch submitted now counts this frame. `seed` drives its own choices only;
+  /// the run is over once `levels` levels are won.
+  AutoplayBot(engine::Engine& engine, uint64_t seed, int levels = 1);
   ~AutoplayBot();
   AutoplayBot(const AutoplayBot&) = delete;
   AutoplayBot& operator=(const AutoplayBot&) = delete;
 
   static constexpr int kInputOrder = 40;  ///< before InputSystem::kApplyOrder
 
-  /// True once every enemy that fought is dead, or the player is.
+  /// True once the levels asked for are won, or the player is dead.
   bool finished() const { return finished_; }
   Score score() const;
 
@@ -48,19 +60,33 @@ class AutoplayBot {
 
  private:
   struct Controls;
+  struct Perception;
+  struct Choice;
   void Observe();
+  void StartLevel();
   void Drive();
-  void TrackProgress(GameObject* target, bool inReach, float now);
-  void Steer(Vector2 direction);
+  bool PressStartWhenWaiting();
+  Perception Perceive();
+  Choice Choose(const Perception& seen);
+  void Act(const Choice& choice, const Perception& seen);
+  int SlotFor(int use, engine::GameObject* player) const;
+  void TrackProgress(engine::GameObject* target, bool inReach, float now);
+  void Steer(engine::Vector2 direction);
   void Tap(int slot);
   void Hold(int slot, bool down);
   void ReleaseFingers();
 
-  Engine& engine_;
+  engine::Engine& engine_;
   int systemId_ = 0;
+  int levels_ = 1;
   std::mt19937_64 rng_;
   std::unique_ptr<Controls> controls_;
+  // This level's enemies; kills of the levels before are in killsBefore_.
   std::set<int64_t> enemiesSeen_, enemiesDead_;
+  int killsBefore_ = 0, levelsWon_ = 0;
+  int64_t levelPlayerId_ = 0;  ///< a new player object means a new level's scene
+  bool levelCounted_ = false;
+  bool hasWinScreen_ = false;  ///< the level shows "WinUI" when won; else clearing it wins
   bool playerSeen_ = false, playerDead_ = false, finished_ = false;
   int coinsAtStart_ = 0;
   bool coinsRead_ = false;
@@ -69,13 +95,13 @@ class AutoplayBot {
   float sidestep_ = 0.f;
   int stringHits_ = 0;
   float breakUntil_ = 0.f, nextBreakTime_ = 0.f;
-  Vector2 breakDir_{0, 0};
+  engine::Vector2 breakDir_{0, 0};
   float startPressedAt_ = 0.f;
   // The current target's health and shield, and since when they last fell.
   int64_t trackedId_ = 0;
-  int trackedPool_ = 0;
+  int64_t trackedPool_ = 0;  ///< wide: a health or shield near INT_MAX must not overflow the sum
   float trackedSince_ = 0.f;
   std::map<int64_t, float> avoidUntil_;
 };
 
-}  // namespace engine
+}  // namespace game

@@ -1,0 +1,88 @@
+#include "app/App.h"
+
+#include <fmt/format.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "app/DesktopControls.h"
+#include "app/RegisterAllTypes.h"
+#include "app/Scenes.h"
+#include "autoplay/AutoplayBot.h"
+#include "platform/core/Scene.h"
+#include "platform/host/CommandLine.h"
+
+namespace game {
+
+namespace {
+// A run with a bot and no time limit still ends: a bot that cannot finish its
+// fight (stuck, or an enemy it never reaches) must not hang a soak job.
+constexpr float kDefaultAutoplaySeconds = 600.f;
+}  // namespace
+
+std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o) {
+  return engine::ParseCommandLine(argc, argv, o.host, [&o](CLI::App& cli) {
+    cli.add_option("--scene", o.scene, "first scene")->check(CLI::IsMember(FirstSceneNames()));
+    cli.add_flag("--autoplay", o.autoplay, "let the built-in bot play the player's part");
+    cli.add_flag("--touch", o.touchControls,
+                 "play a window with the on-screen joystick and buttons instead of the keyboard");
+    cli.add_option("--levels", o.levels, "with --autoplay, end the run once N levels are won")
+        ->check(engine::WholeAtLeast(1));
+  });
+}
+
+std::string AutoplaySummary(const AppResult& r) {
+  return fmt::format("autoplay: levels_won={} kills={} deaths={} coins={} frames={} mean_ms={:.3f} worst_ms={:.3f}",
+                     r.levelsWon, r.kills, r.deaths, r.coins, r.frames, r.meanMs, r.worstMs);
+}
+
+int RunApp(const AppOptions& options, AppResult* resultOut) {
+  engine::HostOptions host = options.host;
+  host.assetDir = BRAWLER_ASSET_DIR;
+  std::unique_ptr<AutoplayBot> bot;
+  AppResult result;
+  bool keyboardControls = false;
+  engine::Scene* controlsSetFor = nullptr;
+
+  engine::HostHooks hooks;
+  hooks.registerTypes = RegisterAllTypes;
+  hooks.startScene = [&](engine::Engine& engine, engine::GameData& data) {
+    StartFirstScene(engine, data, options.scene, host.assetDir);
+  };
+  hooks.started = [&](engine::Engine& engine, const engine::HostRun& run) {
+    if (options.autoplay) bot = std::make_unique<AutoplayBot>(engine, options.host.seed.value_or(0), options.levels);
+    // A person at a desktop window plays with the keys; the bot and touch screens use the on-screen controls.
+    keyboardControls = run.windowed && !bot && !options.touchControls;
+  };
+  hooks.beforeFrame = [&](int frame) {
+    using engine::Scene;
+    // Checked again now and then too: a new scene may come to sit where the old one was.
+    if (keyboardControls && Scene::Active() && (Scene::Active() != controlsSetFor || frame % 30 == 0)) {
+      controlsSetFor = Scene::Active();
+      UseKeyboardControls(*controlsSetFor);
+    }
+  };
+  hooks.done = [&] { return bot && bot->finished(); };
+  hooks.defaultMaxSeconds = [&] { return bot ? kDefaultAutoplaySeconds : 0.f; };
+  hooks.finishing = [&] {
+    if (!bot) return;
+    AutoplayBot::Score score = bot->score();
+    result.autoplay = true;
+    result.levelsWon = score.levelsWon;
+    result.kills = score.kills;
+    result.deaths = score.deaths;
+    result.coins = score.coins;
+    bot.reset();
+  };
+  hooks.printSummary = [&](const engine::HostResult& measured) {
+    result.frames = measured.frames;
+    result.meanMs = measured.meanMs;
+    result.worstMs = measured.worstMs;
+    if (result.autoplay) std::printf("%s\n", AutoplaySummary(result).c_str());
+  };
+  int code = engine::RunHost(host, hooks);
+  if (resultOut) *resultOut = result;
+  return code;
+}
+
+}  // namespace game

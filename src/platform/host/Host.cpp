@@ -1,0 +1,180 @@
+#include "platform/host/Host.h"
+
+#include <SDL.h>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <random>
+#include <thread>
+
+#include "platform/anim/AnimationSystem.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/host/StopSignal.h"
+#include "platform/input/Input.h"
+#include "platform/input/SdlInput.h"
+#include "platform/nav/NavMeshSurface.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/ScreenshotKey.h"
+#include "platform/render/Window.h"
+#include "platform/scene/GameData.h"
+#include "platform/storage/DataFolder.h"
+#include "platform/storage/PlayerPrefs.h"
+#include "platform/ui/UIGL.h"
+#include "platform/ui/UISystem.h"
+
+namespace engine {
+
+namespace {
+
+// A minimised window (a phone app sent to the background) pauses the scene,
+// which is when progress is saved; restoring it resumes.
+void ForwardApplicationPause(const SDL_Event& event) {
+  Scene* scene = Scene::Active();
+  if (!scene) return;
+  if (event.type == SDL_APP_WILLENTERBACKGROUND ||
+      (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_MINIMIZED))
+    scene->BroadcastApplicationPause(true);
+  else if (event.type == SDL_APP_DIDENTERFOREGROUND ||
+           (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_RESTORED))
+    scene->BroadcastApplicationPause(false);
+}
+
+// Data set-up: the persistent data folder (--data-dir), every asset, the scene
+// manager, then the game's first scene. Destroyed before the engine, so the
+// scene's persisters save on the way out.
+std::unique_ptr<GameData> StartData(Engine& engine, const HostOptions& options, const HostHooks& hooks,
+                                    bool fixedStep) {
+  auto data = std::make_unique<GameData>(engine, options.assetDir, options.dataDir);
+  if (hooks.startScene) hooks.startScene(engine, *data);
+  // A fixed-step run bakes the first navmesh at once: a background bake lands on
+  // whichever frame the worker finishes, so the same seed would not play the same.
+  if (fixedStep)
+    for (NavMeshSurface* surface : Scene::FindObjectsOfType<NavMeshSurface>()) surface->BuildNavMesh();
+  return data;
+}
+
+// Releases the stop signals however the run ends.
+struct StopSignalScope {
+  StopSignalScope() { CatchStopSignals(); }
+  ~StopSignalScope() { ReleaseStopSignals(); }
+};
+
+}  // namespace
+
+int RunHost(const HostOptions& options, const HostHooks& hooks, HostResult* resultOut) {
+  // Before the window: SDL leaves signals alone that already have a handler, so
+  // a windowed run and a headless one end the same way.
+  StopSignalScope stopSignals;
+  if (hooks.registerTypes) hooks.registerTypes();
+  Time::Reset();
+  Random::InitState(options.seed ? *options.seed : uint64_t(std::random_device{}()));
+
+  Engine engine;
+  // The services hook themselves into the engine's phases; they outlive the scenes.
+  PhysicsWorld physics(engine);
+  AnimationSystem animation(engine);
+
+  const bool wantScreenshot = !options.screenshot.empty();
+  std::unique_ptr<Window> window;
+  if (!options.headless) {
+    std::string error;
+    window = Window::Open(Window::Options{}, &error);
+    if (!window) Log(fmt::format("No window ({}): running headless", error));
+  }
+  if (wantScreenshot && !window) {
+    Log(fmt::format("{}: a screenshot needs a window and a display; none was taken", options.screenshot));
+    return 1;
+  }
+  if (window) window->Attach(engine);
+  RenderSystem renderer(engine, window.get());
+  const bool headless = !window;
+  std::unique_ptr<AudioDevice> audio = AudioDevice::Create(headless);
+  InputSystem input(engine);
+  UISystem ui(engine, UISystem::Options{"", !headless});
+  if (window) {
+    ConfigureSdlInput();
+    window->AddEventHandler(HandleSdlEvent);
+    window->AddEventHandler(ForwardApplicationPause);
+    StartUIGL(ui);
+  }
+
+  // Screenshots step time like the headless run, so the same frame count shows the same picture.
+  const bool fixedStep = headless || wantScreenshot;
+  std::unique_ptr<GameData> data = StartData(engine, options, hooks, fixedStep);
+  if (hooks.started) hooks.started(engine, HostRun{!headless, fixedStep});
+  float maxSeconds = options.maxSeconds;
+  if (maxSeconds <= 0.f && hooks.defaultMaxSeconds) maxSeconds = hooks.defaultMaxSeconds();
+  if (window) InstallScreenshotKey(*window, renderer, PersistentDataPath() / "screenshots");
+
+  const int frameLimit = wantScreenshot ? std::max(1, options.frames) : options.frames;
+
+  using Clock = std::chrono::steady_clock;
+  double totalMs = 0, worstMs = 0;
+  int frames = 0;
+  const float step = 1.f / 60.f;
+  auto last = Clock::now();
+  while (!engine.quitRequested() && !StopSignalled() && (frameLimit == 0 || frames < frameLimit)) {
+    if (hooks.beforeFrame) hooks.beforeFrame(frames);
+    auto begin = Clock::now();
+    float delta = step;
+    if (!fixedStep) {
+      delta = std::chrono::duration<float>(begin - last).count();
+      last = begin;
+    }
+    if (wantScreenshot && frames + 1 == frameLimit) renderer.RequestScreenshot(options.screenshot);
+    // Every frame of a screenshot run is kept, so one that ends early still has its last picture.
+    if (wantScreenshot) renderer.RequestCapture();
+    engine.Tick(delta);
+    double ms = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
+    totalMs += ms;
+    worstMs = std::max(worstMs, ms);
+    ++frames;
+    if (hooks.done && hooks.done()) break;
+    if (maxSeconds > 0.f && Time::time >= maxSeconds) break;
+    // A time scale left at 0 (a pause nobody lifts) must not hold a limited run forever.
+    if (maxSeconds > 0.f && Time::unscaledTime >= 4.f * maxSeconds + 10.f) break;
+    // A bare headless run is a smoke run.
+    if (frameLimit == 0 && headless && maxSeconds <= 0.f && frames >= 600) break;
+    if (!fixedStep && QualitySettings::targetFrameRate > 0) {
+      std::this_thread::sleep_until(begin + std::chrono::duration_cast<Clock::duration>(
+                                                std::chrono::duration<double>(1.0 / QualitySettings::targetFrameRate)));
+    }
+  }
+  bool screenshotSaved = !wantScreenshot || !renderer.lastScreenshot().empty();
+  if (!screenshotSaved && !renderer.lastCapture().empty()) {
+    screenshotSaved = WritePng(renderer.lastCapture(), options.screenshot);
+    if (screenshotSaved) Log(fmt::format("Screenshot of the last frame saved to {}", options.screenshot));
+  }
+  if (options.onLastFrame) options.onLastFrame();
+  if (hooks.finishing) hooks.finishing();
+  // The scene goes first (its savers still find their assets), then the preferences, then the services.
+  data.reset();
+  PlayerPrefs::Save();
+  if (window) StopUIGL(ui);  // while the GL context is alive
+  engine.SetScene(nullptr);
+
+  HostResult result;
+  result.frames = frames;
+  result.meanMs = frames ? totalMs / frames : 0.0;
+  result.worstMs = worstMs;
+  result.simulatedSeconds = Time::time;
+  std::printf("%s\n", fmt::format("frames {} | simulated {:.2f} s | mean frame {:.3f} ms | worst frame {:.3f} ms",
+                                  frames, result.simulatedSeconds, result.meanMs, worstMs)
+                          .c_str());
+  if (hooks.printSummary) hooks.printSummary(result);
+  std::fflush(stdout);
+  if (resultOut) *resultOut = result;
+  return screenshotSaved ? 0 : 1;
+}
+
+}  // namespace engine

@@ -1,0 +1,74 @@
+// The host: the frame loop (windowed or headless), its timing, screenshots, the
+// end of a run and what a run measured. It knows no game: the game hands it
+// hooks that register its types, load its first scene, act each frame and say
+// when the run is done.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+class Engine;
+class GameData;
+
+/// The engine's own command-line options (see AddHostOptions).
+struct HostOptions {
+  bool headless = false;
+  int frames = 0;  ///< stop after this many frames (0: run until quit)
+  std::optional<uint64_t> seed;
+  std::string dataDir;
+  std::string screenshot;
+  /// Stop after this much game time, in seconds (0: no limit).
+  float maxSeconds = 0.f;
+  /// Where the data assets live.
+  std::filesystem::path assetDir;
+  /// Called after the last frame, while the scene still stands (tools and tests look at it).
+  std::function<void()> onLastFrame;
+};
+
+/// How the run went, for the hooks that report it.
+struct HostRun {
+  bool windowed = false;  ///< a window shows the frames (not headless)
+  /// Frames are stepped at a fixed 1/60 s (headless and screenshot runs), so a seed repeats.
+  bool fixedStep = false;
+};
+
+struct HostResult;
+
+/// What the game plugs into the host. Every hook may be left empty.
+struct HostHooks {
+  /// Registers every type data files may name; called first.
+  std::function<void()> registerTypes;
+  /// Loads the first scene once the assets are loaded.
+  std::function<void(Engine&, GameData&)> startScene;
+  /// The scene stands and the loop is about to start.
+  std::function<void(Engine&, const HostRun&)> started;
+  /// Before each frame's tick, with the number of frames run so far.
+  std::function<void(int frame)> beforeFrame;
+  /// True once the game's run is over (checked after each frame).
+  std::function<bool()> done;
+  /// Game time a run without --max-seconds may take (0: no limit).
+  std::function<float()> defaultMaxSeconds;
+  /// After the last frame, before the scene is unloaded: the game gathers its results.
+  std::function<void()> finishing;
+  /// After the frame summary line, with what the run measured: the game prints its own.
+  std::function<void(const HostResult&)> printSummary;
+};
+
+/// What a run measured.
+struct HostResult {
+  int frames = 0;
+  double meanMs = 0, worstMs = 0;
+  double simulatedSeconds = 0;
+};
+
+/// Runs frames until the frame limit, the time limit, a quit, SIGINT or SIGTERM,
+/// or the game's `done` hook; then unloads the scene (its savers save), saves
+/// the preferences and prints the frame summary. Returns the exit code.
+int RunHost(const HostOptions& options, const HostHooks& hooks, HostResult* result = nullptr);
+
+}  // namespace engine

@@ -1,0 +1,105 @@
+// The bot fights through the sandbox headless, as `brawler --headless --autoplay
+// --scene sandbox` does: it must kill enemies and the run must stay clean.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/App.h"
+#include "platform/core/Log.h"
+
+namespace {
+
+struct Lines {
+  Lines() {
+    id = engine::AddLogListener([this](engine::LogLevel level, const std::string& line) {
+      if (level == engine::LogLevel::Warning || line.find("rror") != std::string::npos) bad.push_back(line);
+    });
+  }
+  ~Lines() { engine::RemoveLogListener(id); }
+  int id;
+  std::vector<std::string> bad;
+};
+
+std::filesystem::path FreshDataDir(const std::string& name) {
+  auto dir = std::filesystem::temp_directory_path() / ("brawler-app-test-" + name);
+  std::filesystem::remove_all(dir);
+  return dir;
+}
+
+class AutoplaySandbox : public ::testing::TestWithParam<uint64_t> {};
+
+TEST_P(AutoplaySandbox, BotKillsEnemiesAndNothingGoesWrong) {
+  game::AppOptions options;
+  options.host.headless = true;
+  options.autoplay = true;
+  options.scene = "sandbox";
+  options.host.seed = GetParam();
+  options.host.maxSeconds = 90.f;
+  options.host.dataDir = FreshDataDir("autoplay-" + std::to_string(GetParam())).string();
+  Lines log;
+  game::AppResult result;
+  EXPECT_EQ(game::RunApp(options, &result), 0);
+
+  EXPECT_TRUE(result.autoplay);
+  EXPECT_GT(result.kills, 0) << game::AutoplaySummary(result);
+  EXPECT_LE(result.deaths, 1);
+  EXPECT_GT(result.frames, 0);
+  // A run that ends early did so because one side was wiped out.
+  if (result.frames < 90 * 60 - 1) {
+    EXPECT_TRUE(result.levelsWon == 1 || result.deaths == 1);
+  }
+  EXPECT_TRUE(log.bad.empty()) << log.bad.size() << " bad lines, first: " << log.bad.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, AutoplaySandbox, ::testing::Values(1u, 7u, 42u));
+
+// Same seed, same fight: the soak run is only a balance check if it repeats.
+TEST(AutoplayRepeat, SameSeedPlaysTheSameRun) {
+  auto run = [](const std::string& name) {
+    game::AppOptions options;
+    options.host.headless = true;
+    options.autoplay = true;
+    options.scene = "sandbox";
+    options.host.seed = 5;
+    options.host.maxSeconds = 20.f;
+    options.host.dataDir = FreshDataDir(name).string();
+    game::AppResult result;
+    game::RunApp(options, &result);
+    return result;
+  };
+  game::AppResult a = run("repeat-a"), b = run("repeat-b");
+  EXPECT_EQ(a.frames, b.frames);
+  EXPECT_EQ(a.kills, b.kills);
+  EXPECT_EQ(a.deaths, b.deaths);
+}
+
+// --levels: the sandbox has one level, so a run asked for two goes on past the
+// cleared room to its time limit, while one asked for one ends at the clear.
+TEST(AutoplayLevels, TheRunEndsOnlyOnceTheLevelsAskedForAreWon) {
+  auto run = [](int levels) {
+    game::AppOptions options;
+    options.host.headless = true;
+    options.autoplay = true;
+    options.scene = "sandbox";
+    options.host.seed = 42;  // a seed whose run clears the sandbox
+    options.host.maxSeconds = 90.f;
+    options.levels = levels;
+    options.host.dataDir = FreshDataDir("levels-" + std::to_string(levels)).string();
+    game::AppResult result;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(game::RunApp(options, &result), 0);
+    testing::internal::GetCapturedStdout();
+    return result;
+  };
+  game::AppResult one = run(1);
+  ASSERT_EQ(one.levelsWon, 1) << "the bot did not clear the sandbox: " << game::AutoplaySummary(one);
+  EXPECT_LT(one.frames, 90 * 60 - 1);
+  game::AppResult two = run(2);
+  EXPECT_EQ(two.levelsWon, 1) << game::AutoplaySummary(two);
+  EXPECT_GT(two.frames, one.frames);
+  if (two.deaths == 0) EXPECT_GE(two.frames, 90 * 60 - 1) << "ended before its time limit";
+}
+
+}  // namespace
