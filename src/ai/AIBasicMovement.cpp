@@ -5,6 +5,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/nav/NavMeshAgent.h"
+#include "platform/reflect/Field.h"
 
 namespace game {
 
@@ -90,6 +91,19 @@ void AIBasicMovement::ReturnToNavMesh() {
   if (!agent || agent->isOnNavMesh()) return;
   if (agent->Warp(transform()->position())) return;
   if (hasBeenOnMesh_) agent->Warp(lastOnMesh_);
+}
+
+void AIBasicMovement::Bind() {
+  engine::RegisterType<AIBasicMovement, EntityMovement>("AIBasicMovement")
+      .Field("agent", &AIBasicMovement::agent)
+      .Field("myTarget", &AIBasicMovement::myTarget)
+      .Field("stopDistance", &AIBasicMovement::stopDistance)         // metres >= 0
+      .Field("angularVelocity", &AIBasicMovement::angularVelocity);  // degrees per second > 0
+}
+
+void AIFleeMovement::Bind() {
+  engine::RegisterType<AIFleeMovement, AIBasicMovement>("AIFleeMovement")
+      .Field("aiDistanceFlee", &AIFleeMovement::aiDistanceFlee);  // metres >= 0
 }
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/reflect/Field.h"
 #include "platform/ui/Joystick.h"
 #include "ui/CanvasHelper.h"
 
@@ -171,6 +172,19 @@ void PlayerMovement::RotateEntity() {
   const Vector3 facing(stick.x, 0.f, stick.y);
   Face(facing);
   direction = engine::math::Normalized(facing);
+}
+
+void PlayerMovement::Bind() {
+  engine::RegisterType<PlayerMovement, EntityMovement>("PlayerMovement")
+      .Field("playerJoystick", &PlayerMovement::playerJoystick)
+      .Field("threshHold", &PlayerMovement::threshHold)  // squared stick length, 0..1
+      .Field("isKeyboard", &PlayerMovement::isKeyboard)
+      .Field("horizontal", &PlayerMovement::horizontal)
+      .Field("vertical", &PlayerMovement::vertical)
+      .Field("eac", &PlayerMovement::eac)
+      .Field("ch", &PlayerMovement::ch)
+      .Field("le", &PlayerMovement::le)
+      .Field("letimer", &PlayerMovement::letimer);
 }
 
 }  // namespace game
