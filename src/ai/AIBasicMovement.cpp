@@ -38,7 +38,7 @@ void AIBasicMovement::TimedInterrupt(float duration) {
 }
 
 void AIBasicMovement::RotateEntity() {
-  if (!myTarget || (es && (es->isGrabbed || es->isGrabbing))) return;
+  if (!myTarget || (es && es->InGrab())) return;
   Vector3 toTarget = myTarget->position() - transform()->position();
   toTarget.y = 0.f;
   if (engine::math::SqrMagnitude(toTarget) > 0.f) transform()->SetRotation(engine::math::LookRotation(toTarget));
@@ -51,7 +51,7 @@ void AIBasicMovement::MoveEntity() {
 
 void AIBasicMovement::MoveAI() {
   if (entityMovementState == MovementState::UnderEffect || !myTarget) return;
-  if (es && (es->isGrabbed || es->isGrabbing)) return;
+  if (es && es->InGrab()) return;
   if (engine::math::Distance(transform()->position(), myTarget->position()) < stopDistance) {
     entityMovementState = MovementState::Idle;
     return;

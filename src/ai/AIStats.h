@@ -11,6 +11,7 @@ class GameObjectEvent;
 class AIStats : public EntityStats {
  public:
   static void Bind();
+
   GameObjectEvent* OnEnemyDeath = nullptr;
 
   void AddToStart() override;

@@ -10,6 +10,7 @@ namespace game {
 class ParryCastCollider : public CastCollider {
  public:
   static void Bind();
+
   bool parried = false;
   float immunityTimer = 0.f;
 

@@ -18,6 +18,7 @@ class EntityBase;
 class ShieldCastCollider : public CastCollider {
  public:
   static void Bind();
+
   ShieldCastCollider() : shieldHitIndicators(3) {}
 
   engine::Ptr<EntityStats> es;

@@ -11,6 +11,7 @@ namespace game {
 class TelegraphChain : public engine::Component {
  public:
   static void Bind();
+
   float chainTime = 0.f;
   std::vector<engine::Ptr<engine::GameObject>> telegraphsToActivate;
 

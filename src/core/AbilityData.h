@@ -18,6 +18,7 @@ class AugmentSO;
 class ActionSO : public engine::DataAsset {
  public:
   static void Bind();
+
   /// The ability's identity as designers name it ("Dodge", "Block", ...); not the asset id.
   std::string name;
   float cooldownTime = 0.f;
@@ -34,6 +35,7 @@ class ActionSO : public engine::DataAsset {
 class AbilitySO : public ActionSO {
  public:
   static void Bind();
+
   bool neutral = false;
   float casterRecoverTime = 0.5f;
   float AIComboTime = 0.5f;
@@ -70,6 +72,7 @@ class AbilitySO : public ActionSO {
 class AbilityFunctional : public AbilitySO {
  public:
   static void Bind();
+
   std::string Description;
 
   /// Casts this ability through the `EntityCasting` on `parent`.
@@ -80,6 +83,7 @@ class AbilityFunctional : public AbilitySO {
 class AugmentSO : public engine::DataAsset {
  public:
   static void Bind();
+
   enum class AugmentType { Magnetic = 0, Radioactive = 1, Electric = 2, Pressure = 3 };
 
   AugmentType augmentType = AugmentType::Magnetic;
@@ -91,6 +95,7 @@ class AugmentSO : public engine::DataAsset {
 class PassiveSO : public engine::DataAsset {
  public:
   static void Bind();
+
   int extraHp = 0;
   int extraShield = 0;
   int extraSpeed = 0;
@@ -102,6 +107,7 @@ class PassiveSO : public engine::DataAsset {
 class EntityAbilityList : public engine::DataAsset {
  public:
   static void Bind();
+
   std::vector<AbilityFunctional*> AbilityList;
   std::vector<AugmentSO*> augmentList;
   std::vector<PassiveSO*> passiveList;
@@ -116,6 +122,7 @@ class EntityAbilityList : public engine::DataAsset {
 class EntityDataSO : public engine::DataAsset {
  public:
   static void Bind();
+
   int maxEntityHealth = 10;
   int maxEntityShield = 10;
   float entityMoveSpeed = 3.0f;
@@ -125,6 +132,7 @@ class EntityDataSO : public engine::DataAsset {
 class EntityCombatBehaviours : public engine::DataAsset {
  public:
   static void Bind();
+
   float attackTime = 5.0f;
   bool dodges = false;
   float dodgeCooldown = 0.88f;

@@ -10,6 +10,7 @@ namespace game {
 class AddForceAnimationHelper : public engine::Component {
  public:
   static void Bind();
+
   engine::Ptr<engine::Transform> orientation;
   engine::Ptr<engine::Rigidbody> rb;
 

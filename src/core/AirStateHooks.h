@@ -11,6 +11,7 @@ namespace game {
 class FighterStateHook : public engine::StateMachineBehaviour {
  public:
   static void Bind();
+
   engine::Ptr<EntityStats> entityStats;
 
  protected:
@@ -21,6 +22,7 @@ class FighterStateHook : public engine::StateMachineBehaviour {
 class GetupStun : public FighterStateHook {
  public:
   static void Bind();
+
   void OnStateEnter(engine::Animator& animator, const engine::AnimatorStateInfo&, int) override;
   void OnStateUpdate(engine::Animator& animator, const engine::AnimatorStateInfo&, int) override;
 };
@@ -28,6 +30,7 @@ class GetupStun : public FighterStateHook {
 class InAirStun : public FighterStateHook {
  public:
   static void Bind();
+
   void OnStateEnter(engine::Animator& animator, const engine::AnimatorStateInfo&, int) override;
   void OnStateUpdate(engine::Animator& animator, const engine::AnimatorStateInfo&, int) override;
 };
@@ -35,6 +38,7 @@ class InAirStun : public FighterStateHook {
 class IdleStateHelp : public FighterStateHook {
  public:
   static void Bind();
+
   void OnStateEnter(engine::Animator& animator, const engine::AnimatorStateInfo&, int) override;
   void OnStateUpdate(engine::Animator& animator, const engine::AnimatorStateInfo&, int) override;
 };

@@ -19,6 +19,7 @@ class EntityStats;
 class EntityAirThrowability : public engine::Component {
  public:
   static void Bind();
+
   engine::Ptr<engine::Transform> heightController;
   float maxHeight = 1.0f;
   float currentHeight = 0.f;

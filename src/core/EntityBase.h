@@ -16,6 +16,7 @@ namespace game {
 class EntityBase : public engine::Component {
  public:
   static void Bind();
+
   // Names the designer may change per fighter.
   std::string movementAmountID = "MovementAmount";  ///< float parameter
   std::string inAirBoolID = "InAir";                ///< bool parameter

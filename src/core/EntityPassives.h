@@ -11,6 +11,7 @@ class EntityMovement;
 class EntityPassives : public engine::Component {
  public:
   static void Bind();
+
   engine::Ptr<EntityStats> entityStats;
   engine::Ptr<EntityMovement> entityMovement;
 

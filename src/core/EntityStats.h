@@ -22,9 +22,11 @@ class ShieldCastCollider;
 class EntityStats : public engine::Component {
  public:
   static void Bind();
+
   EntityStats() = default;
   // The plain member-wise copy, defined where the referenced component types are complete.
   EntityStats(const EntityStats& other);
+
   EntityDataSO* entityData = nullptr;
   /// Never clamped: a pool may go below 0.
   int health = 0;
@@ -85,6 +87,8 @@ class EntityStats : public engine::Component {
   void ReleaseHold();
   /// Is freed from the hold this one is in.
   void FreeFromHold();
+  /// Holding someone or being held.
+  bool InGrab() const { return isGrabbed || isGrabbing; }
   /// Ties a holder and the fighter it holds, so neither outlasts the other's side of the grab.
   static void LinkGrab(EntityStats& holder, EntityStats& held);
   /// Lets go of a hold whose partner is gone or no longer held, and frees a held

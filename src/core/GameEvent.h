@@ -16,6 +16,7 @@ class GameObjectEventListener;
 class GameEvent : public engine::DataAsset {
  public:
   static void Bind();
+
   /// In registration order; a listener is here exactly while it is enabled.
   std::vector<GameEventListener*> eventListeners;
 
@@ -29,6 +30,7 @@ class GameEvent : public engine::DataAsset {
 class GameObjectEvent : public engine::DataAsset {
  public:
   static void Bind();
+
   std::vector<GameObjectEventListener*> eventListeners;
 
   void Raise(engine::GameObject* go);

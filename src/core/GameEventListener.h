@@ -13,6 +13,7 @@ using EventGameObject = engine::Response<engine::GameObject*>;
 class GameEventListener : public engine::Component {
  public:
   static void Bind();
+
   GameEvent* Event = nullptr;
   engine::Response<> Response;
 
@@ -24,6 +25,7 @@ class GameEventListener : public engine::Component {
 class GameObjectEventListener : public engine::Component {
  public:
   static void Bind();
+
   GameObjectEvent* Event = nullptr;
   EventGameObject Response;
 

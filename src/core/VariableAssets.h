@@ -14,6 +14,7 @@ namespace game {
 class BooleanSO : public engine::DataAsset {
  public:
   static void Bind();
+
   bool Boolean = false;
 };
 
@@ -21,6 +22,7 @@ class BooleanSO : public engine::DataAsset {
 class IntSO : public engine::DataAsset {
  public:
   static void Bind();
+
   std::string Name;
   int Integer = 0;
 };
@@ -29,6 +31,7 @@ class IntSO : public engine::DataAsset {
 class FloatVariableRangeSO : public engine::DataAsset {
  public:
   static void Bind();
+
   bool UseDescription = false;
   std::string Description;
   float Value = 0.f;
@@ -38,6 +41,7 @@ class FloatVariableRangeSO : public engine::DataAsset {
 class GameObjectSO : public engine::DataAsset {
  public:
   static void Bind();
+
   engine::Prefab* Prefab = nullptr;
 };
 

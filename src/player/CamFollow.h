@@ -16,6 +16,7 @@ namespace game {
 class CamFollow : public engine::Component {
  public:
   static void Bind();
+
   /// The player's transform when not authored.
   engine::Ptr<engine::Transform> transformToFollow;
   engine::Vector3 followOffset{0.f, 11.f, -8.f};

@@ -13,6 +13,7 @@ class EntityActionManager;
 class PlayerActionButton : public engine::Component {
  public:
   static void Bind();
+
   /// Taken from the object tagged "Player" when not authored.
   engine::Ptr<EntityActionManager> entityActionManager;
   bool holdDown = true;
@@ -32,6 +33,7 @@ class PlayerActionButton : public engine::Component {
 class PlayerActionButtonAlt : public PlayerActionButton {
  public:
   static void Bind();
+
   /// Seconds of scaled time a press must last to count as a hold.
   float altThreshhold = 0.2f;
   int altAction = 1;
@@ -44,6 +46,7 @@ class PlayerActionButtonAlt : public PlayerActionButton {
 class PlayerActionButtonHoldActivator : public PlayerActionButton {
  public:
   static void Bind();
+
   void DoOnRelease() override;
 };
 

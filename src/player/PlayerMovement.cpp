@@ -111,7 +111,7 @@ void PlayerMovement::FixedUpdate() {
       StateCheck();
       SetBodyKinematic(!playing);
       if (stickSqr > threshHold) {
-        if (es && (es->isGrabbed || es->isGrabbing)) return;
+        if (es && es->InGrab()) return;
         ReadAxes();
         const Vector3 facing(horizontal, 0.f, vertical);
         Face(facing);
@@ -167,7 +167,7 @@ void PlayerMovement::MoveEntity() {
 
 void PlayerMovement::RotateEntity() {
   if (!playerJoystick || isKeyboard) return;
-  if (es && (es->isGrabbed || es->isGrabbing)) return;
+  if (es && es->InGrab()) return;
   const Vector2 stick = playerJoystick->Direction();
   const Vector3 facing(stick.x, 0.f, stick.y);
   Face(facing);

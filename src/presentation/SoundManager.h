@@ -10,6 +10,7 @@ namespace game {
 class SoundManager : public engine::Component {
  public:
   static void Bind();
+
   static inline engine::Ptr<SoundManager> Instance;
 
   /// The newest manager wins.

@@ -28,6 +28,7 @@ class PooledQueue {
 class ObjectPooler : public engine::Component {
  public:
   static void Bind();
+
   struct Pool {
     engine::Prefab* prefab = nullptr;
     int size = 0;
