@@ -11,7 +11,6 @@
 #include "ai/AITypes.h"
 #include "combat/CombatTypes.h"
 #include "combat/EntityCasting.h"
-#include "core/CombatCoreTypes.h"
 #include "core/CoreTypes.h"
 #include "core/EntityActionManager.h"
 #include "core/EntityAirThrowability.h"
@@ -121,7 +120,6 @@ void BM_EnemyLogic(benchmark::State& state) {
   SetLogToConsole(false);
   Time::Reset();
   RegisterCoreTypes();
-  RegisterCombatCoreTypes();
   RegisterCombatTypes();
   RegisterPlayerTypes();
   RegisterAITypes();

@@ -9,7 +9,7 @@
 #include "combat/CastCollider.h"
 #include "combat/CombatTypes.h"
 #include "combat/EntityCasting.h"
-#include "core/CombatCoreTypes.h"
+#include "core/CoreTypes.h"
 #include "core/EntityMovement.h"
 #include "core/EntityStats.h"
 #include "platform/core/Engine.h"
@@ -40,7 +40,7 @@ engine::Collider* MakeTarget(Scene* scene, float x) {
 void BM_HitResolution(benchmark::State& state) {
   SetLogToConsole(false);
   Time::Reset();
-  RegisterCombatCoreTypes();
+  RegisterCoreTypes();
   RegisterCombatTypes();
   Engine eng;
   Scene* scene = eng.SetScene(std::make_unique<Scene>("bench"));

@@ -15,6 +15,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/reflect/Field.h"
 #include "player/PlayerMovement.h"
 
 namespace game {
@@ -96,10 +97,7 @@ void AIAttackManager::SafetyChecks() {
   if (target && !targetEc) targetEc = target->gameObject()->GetComponent<EntityCasting>();
   if (target && !targetEs) targetEs = target->gameObject()->GetComponent<EntityStats>();
   EntityBase* base = enemyMovement ? static_cast<EntityBase*>(enemyMovement->entityBase) : nullptr;
-  if (targetEs && !targetEs->isGrabbing && entityStats && entityStats->isGrabbed) {
-    entityStats->isGrabbed = false;
-    animation::SetBool(base, "Grabbed", false);
-  }
+  if (targetEs && !targetEs->isGrabbing && entityStats && entityStats->isGrabbed) entityStats->FreeFromHold();
   if (base && base->GetIsInState("SimpleLocomotion")) {
     isblocking = false;
     blockTimer = 0.f;
@@ -138,11 +136,7 @@ void AIAttackManager::DoOnUpdate() {
       isgrabbing = false;
       grabHit = false;
       // A throw refused at the halfway mark (its slot cooling down) must not leave the hold on for good.
-      if (entityStats && entityStats->isGrabbing) {
-        entityStats->isGrabbing = false;
-        animation::SetBool(enemyMovement ? static_cast<EntityBase*>(enemyMovement->entityBase) : nullptr, "IsGrabbing",
-                           false);
-      }
+      if (entityStats && entityStats->isGrabbing) entityStats->ReleaseHold();
     }
     // Halfway through a grab the victim is thrown.
     if (grabTimer > ecb->grabTime * 0.5f && !grabHit) {
@@ -342,6 +336,18 @@ void AIAttackManager::AttemptParry() {
   FaceTarget();
   Use(parryAbility);
   isparrying = true;
+}
+
+void AIAttackManager::Bind() {
+  // Added at run time, never authored: only its methods are reached by name.
+  engine::RegisterType<AIAttackManager, engine::Component>("AIAttackManager")
+      .Method("ChooseAttack", &AIAttackManager::ChooseAttack)
+      .Method("DoAttack", &AIAttackManager::DoAttack)
+      .Method("AttackLoop", &AIAttackManager::AttackLoop)
+      .Method("AttemptDodge", &AIAttackManager::AttemptDodge)
+      .Method("AttemptParry", &AIAttackManager::AttemptParry)
+      .Method("SafetyChecks", &AIAttackManager::SafetyChecks)
+      .Method("EntityCombatBehaviourDataAssignment", &AIAttackManager::EntityCombatBehaviourDataAssignment);
 }
 
 }  // namespace game

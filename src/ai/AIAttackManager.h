@@ -20,6 +20,8 @@ namespace game {
 
 class AIAttackManager : public engine::Component {
  public:
+  static void Bind();
+
   AbilityFunctional* mainAbility = nullptr;
   AbilityFunctional* dodgeAbility = nullptr;
   AbilityFunctional* blockAbility = nullptr;

@@ -5,6 +5,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/nav/NavMeshAgent.h"
+#include "platform/reflect/Field.h"
 
 namespace game {
 
@@ -37,7 +38,7 @@ void AIBasicMovement::TimedInterrupt(float duration) {
 }
 
 void AIBasicMovement::RotateEntity() {
-  if (!myTarget || (es && (es->isGrabbed || es->isGrabbing))) return;
+  if (!myTarget || (es && es->InGrab())) return;
   Vector3 toTarget = myTarget->position() - transform()->position();
   toTarget.y = 0.f;
   if (engine::math::SqrMagnitude(toTarget) > 0.f) transform()->SetRotation(engine::math::LookRotation(toTarget));
@@ -50,7 +51,7 @@ void AIBasicMovement::MoveEntity() {
 
 void AIBasicMovement::MoveAI() {
   if (entityMovementState == MovementState::UnderEffect || !myTarget) return;
-  if (es && (es->isGrabbed || es->isGrabbing)) return;
+  if (es && es->InGrab()) return;
   if (engine::math::Distance(transform()->position(), myTarget->position()) < stopDistance) {
     entityMovementState = MovementState::Idle;
     return;
@@ -90,6 +91,19 @@ void AIBasicMovement::ReturnToNavMesh() {
   if (!agent || agent->isOnNavMesh()) return;
   if (agent->Warp(transform()->position())) return;
   if (hasBeenOnMesh_) agent->Warp(lastOnMesh_);
+}
+
+void AIBasicMovement::Bind() {
+  engine::RegisterType<AIBasicMovement, EntityMovement>("AIBasicMovement")
+      .Field("agent", &AIBasicMovement::agent)
+      .Field("myTarget", &AIBasicMovement::myTarget)
+      .Field("stopDistance", &AIBasicMovement::stopDistance)         // metres >= 0
+      .Field("angularVelocity", &AIBasicMovement::angularVelocity);  // degrees per second > 0
+}
+
+void AIFleeMovement::Bind() {
+  engine::RegisterType<AIFleeMovement, AIBasicMovement>("AIFleeMovement")
+      .Field("aiDistanceFlee", &AIFleeMovement::aiDistanceFlee);  // metres >= 0
 }
 
 }  // namespace game

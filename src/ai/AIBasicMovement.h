@@ -11,6 +11,8 @@ namespace game {
 
 class AIBasicMovement : public EntityMovement {
  public:
+  static void Bind();
+
   engine::Ptr<engine::NavMeshAgent> agent;
   engine::Ptr<engine::Transform> myTarget;
   /// Closer than this the enemy stands; also the agent's stopping distance.
@@ -43,6 +45,8 @@ class AIBasicMovement : public EntityMovement {
 
 class AIFleeMovement : public AIBasicMovement {
  public:
+  static void Bind();
+
   /// A target closer than this is fled from.
   float aiDistanceFlee = 5.0f;
 

@@ -2,6 +2,7 @@
 
 #include "core/EntityMovement.h"
 #include "core/GameEvent.h"
+#include "platform/reflect/Field.h"
 
 namespace game {
 
@@ -16,6 +17,10 @@ void AIStats::DoDisplacementEffect(float durationTime, engine::Vector3 dir, floa
   // An uninterruptable enemy is not displaced, so its mover is left alone too.
   if (isInterruptable && entityMovement) entityMovement->SetInterrupt(true);
   EntityStats::DoDisplacementEffect(durationTime, dir, displacementStrength);
+}
+
+void AIStats::Bind() {
+  engine::RegisterType<AIStats, EntityStats>("AIStats").Field("OnEnemyDeath", &AIStats::OnEnemyDeath);
 }
 
 }  // namespace game

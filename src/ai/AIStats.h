@@ -10,6 +10,8 @@ class GameObjectEvent;
 
 class AIStats : public EntityStats {
  public:
+  static void Bind();
+
   GameObjectEvent* OnEnemyDeath = nullptr;
 
   void AddToStart() override;

@@ -3,7 +3,6 @@
 #include "ai/AITypes.h"
 #include "arena/ArenaTypes.h"
 #include "combat/CombatTypes.h"
-#include "core/CombatCoreTypes.h"
 #include "core/CoreTypes.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/AnimationTypes.h"
@@ -18,7 +17,6 @@
 #include "platform/render/Material.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/UISystem.h"
-#include "player/CamFollow.h"
 #include "player/PlayerTypes.h"
 #include "presentation/PresentationTypes.h"
 #include "services/ServiceTypes.h"
@@ -56,10 +54,8 @@ void RegisterAllTypes() {
   RegisterAssetReaders();
   RegisterCoreTypes();
   RegisterServiceTypes();
-  RegisterCombatCoreTypes();
   RegisterCombatTypes();
   RegisterPlayerTypes();
-  RegisterCamFollow();
   RegisterAITypes();
   RegisterArenaTypes();
   RegisterPresentationTypes();

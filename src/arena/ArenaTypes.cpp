@@ -4,6 +4,7 @@
 
 namespace game {
 
-void RegisterArenaTypes() { engine::RegisterType<ExplosiveInteractable, engine::Component>("ExplosiveInteractable"); }
+// Bases before the classes derived from them.
+void RegisterArenaTypes() { ExplosiveInteractable::Bind(); }
 
 }  // namespace game

@@ -8,6 +8,8 @@ namespace game {
 
 class ExplosiveInteractable : public engine::Component {
  public:
+  static void Bind();
+
   /// Explodes now, scattering away from `hitter`.
   void DoShatterWithExplosion(engine::Transform* hitter) {}
 };

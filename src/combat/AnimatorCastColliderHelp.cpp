@@ -10,6 +10,7 @@
 #include "core/EntityStats.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
+#include "platform/reflect/Field.h"
 #include "presentation/AnimatorVisualHelper.h"
 #include "services/ObjectPooler.h"
 
@@ -156,6 +157,41 @@ void AnimatorCastColliderHelp::Ranged_One() {
 void AnimatorCastColliderHelp::Ranged_Number(int count) {
   if (!eC) eC = GetComponentInParent<EntityCasting>();
   if (eC) eC->DoRangedNumber(count);
+}
+
+void AnimatorCastColliderHelp::Bind() {
+  engine::RegisterType<AnimatorCastColliderHelp, engine::Component>("AnimatorCastColliderHelp")
+      .Field("timedGroundBoxCollider", &AnimatorCastColliderHelp::timedGroundBoxCollider)
+      .Field("castColliderList", &AnimatorCastColliderHelp::castColliderList)
+      .Field("AOEPos", &AnimatorCastColliderHelp::AOEPos)
+      .Field("AOEgoID", &AnimatorCastColliderHelp::AOEgoID)
+      .Field("TGList", &AnimatorCastColliderHelp::TGList)
+      .Field("entityStats", &AnimatorCastColliderHelp::entityStats)
+      .Field("cheekyAerial", &AnimatorCastColliderHelp::cheekyAerial)
+      .Field("theCheekiest", &AnimatorCastColliderHelp::theCheekiest)
+      .Field("cheekyShield", &AnimatorCastColliderHelp::cheekyShield)
+      .Field("kick1Ability", &AnimatorCastColliderHelp::kick1Ability)
+      .Field("kickLaunchAbility", &AnimatorCastColliderHelp::kickLaunchAbility)
+      .Field("avh", &AnimatorCastColliderHelp::avh)
+      .Field("eC", &AnimatorCastColliderHelp::eC)
+      .Field("isPlayer", &AnimatorCastColliderHelp::isPlayer)
+      .Field("is2h", &AnimatorCastColliderHelp::is2h)
+      .Method("OpenCollidermitIndex", &AnimatorCastColliderHelp::OpenCollidermitIndex)
+      .Method("CloseCollidermitIndex", &AnimatorCastColliderHelp::CloseCollidermitIndex)
+      .Method("OpenTGmitIndex", &AnimatorCastColliderHelp::OpenTGmitIndex)
+      .Method("CloseTGmitIndex", &AnimatorCastColliderHelp::CloseTGmitIndex)
+      .Method("DoAOETG", &AnimatorCastColliderHelp::DoAOETG)
+      .Method("TimedAoeBoxCollider", &AnimatorCastColliderHelp::TimedAoeBoxCollider)
+      .Method("OpenTimedAoeBoxCollider", &AnimatorCastColliderHelp::OpenTimedAoeBoxCollider)
+      .Method("CloseTimedAoeBoxCollider", &AnimatorCastColliderHelp::CloseTimedAoeBoxCollider)
+      .Method("IlvunerabilityEffect", &AnimatorCastColliderHelp::IlvunerabilityEffect)
+      .Method("CloseAll", &AnimatorCastColliderHelp::CloseAll)
+      .Method("CheekyAerial", &AnimatorCastColliderHelp::CheekyAerial)
+      .Method("InjectKick1", &AnimatorCastColliderHelp::InjectKick1)
+      .Method("InjectKick2", &AnimatorCastColliderHelp::InjectKick2)
+      .Method("ParryAerial", &AnimatorCastColliderHelp::ParryAerial)
+      .Method("Ranged_One", &AnimatorCastColliderHelp::Ranged_One)
+      .Method("Ranged_Number", &AnimatorCastColliderHelp::Ranged_Number);
 }
 
 }  // namespace game

@@ -19,6 +19,8 @@ class AnimatorVisualHelper;
 
 class AnimatorCastColliderHelp : public engine::Component {
  public:
+  static void Bind();
+
   /// The hit volume of slot 6.
   engine::Ptr<CastCollider> timedGroundBoxCollider;
   /// Same volumes and order as the fighter's casting slots.

@@ -12,6 +12,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/reflect/Field.h"
 #include "presentation/EntityEffects.h"
 #include "services/ObjectPooler.h"
 
@@ -154,12 +155,22 @@ void CastCollider::Main(engine::Collider* other) {
   ApplyHitEffects(copy, es, caster, facing, toTarget);
   if (!damaging) return;
 
-  EntityBase* base = es->entityMovement ? static_cast<EntityBase*>(es->entityMovement->entityBase) : nullptr;
-  es->isGrabbed = false;
-  animation::SetBool(base, "Grabbed", false);
-  es->isGrabbing = false;
-  animation::SetBool(base, "IsGrabbing", false);
+  es->FreeFromHold();
+  es->ReleaseHold();
   if (OnHit) OnHit->Raise(target);
+}
+
+void CastCollider::Bind() {
+  engine::RegisterType<CastCollider, engine::Component>("CastCollider")
+      .Field("myCollider", &CastCollider::myCollider)
+      .Field("myCaster", &CastCollider::myCaster)
+      .Field("myAbility", &CastCollider::myAbility)
+      .Field("myAugment", &CastCollider::myAugment)
+      .Field("objectPooler", &CastCollider::objectPooler)
+      .Field("OnHit", &CastCollider::OnHit)
+      .Field("prevTarget", &CastCollider::prevTarget)
+      .Field("points", &CastCollider::points)
+      .Method("TurnOff", &CastCollider::TurnOff);
 }
 
 }  // namespace game

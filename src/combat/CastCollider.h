@@ -19,6 +19,8 @@ class ObjectPooler;
 
 class CastCollider : public engine::Component {
  public:
+  static void Bind();
+
   engine::Ptr<engine::Collider> myCollider;
   engine::Ptr<EntityCasting> myCaster;
   /// The shared asset; hits apply a per-hit copy and never change it.

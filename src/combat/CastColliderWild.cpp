@@ -1,6 +1,7 @@
 #include "combat/CastColliderWild.h"
 
 #include "platform/core/Time.h"
+#include "platform/reflect/Field.h"
 
 namespace game {
 
@@ -11,6 +12,12 @@ void CastColliderWild::OnTriggerStay(engine::Collider* other) {
     Main(other);
     breakTimeStamp = engine::Time::time;
   }
+}
+
+void CastColliderWild::Bind() {
+  engine::RegisterType<CastColliderWild, CastCollider>("CastColliderWild")
+      .Field("breakTime", &CastColliderWild::breakTime)  // seconds >= 0
+      .Field("breakTimeStamp", &CastColliderWild::breakTimeStamp);
 }
 
 }  // namespace game

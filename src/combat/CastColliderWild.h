@@ -8,6 +8,8 @@ namespace game {
 
 class CastColliderWild : public CastCollider {
  public:
+  static void Bind();
+
   float breakTime = 0.1f;
   /// Scaled time of the last repeat hit.
   float breakTimeStamp = 0.f;

@@ -11,6 +11,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/reflect/Field.h"
 #include "player/PlayerTargetManager.h"
 #include "services/ObjectPooler.h"
 
@@ -89,12 +90,10 @@ void EntityCasting::Cast(CastType castType, AbilitySO* ability, AugmentSO* augme
         line->AssignAbility(lineCastAbility->casterRecoverTime, this, lineCastAbility, augment, 0);
       else
         engine::Log("Fighter '" + name() + "' cannot throw: no line cast volume or ability");
-      entityStats->isGrabbing = false;
-      animation::SetBool(base, "IsGrabbing", false);
+      entityStats->ReleaseHold();
       return;
     }
-    animation::SetBool(base, "IsGrabbing", false);
-    entityStats->isGrabbing = false;
+    entityStats->ReleaseHold();
   }
 
   if (base) base->SetMovementAmount(0.f);
@@ -106,11 +105,9 @@ void EntityCasting::Cast(CastType castType, AbilitySO* ability, AugmentSO* augme
   if (animatorCastColliderHelp) animatorCastColliderHelp->CloseAll();
 
   if (ability->neutral) {
-    animation::SetBool(base, "IsGrabbing", false);
-    animation::SetBool(base, "Grabbed", false);
     if (entityStats) {
-      entityStats->isGrabbing = false;
-      entityStats->isGrabbed = false;
+      entityStats->ReleaseHold();
+      entityStats->FreeFromHold();
       if (ability->givesIlvunerability) StartCoroutine(entityStats->doImmunityCoroutine(ability->ilvunerabilityTime));
     }
   } else {
@@ -175,6 +172,31 @@ void EntityCasting::SpawnOrb(size_t spawnPoint) {
     volume->AssignAbility(myAbilitySO->casterRecoverTime, this, myAbilitySO, myAugment, myAbilitySO->hits);
     volume->myCaster = this;
   }
+}
+
+void EntityCasting::Bind() {
+  engine::RegisterEnum<CombatStates>({{"Idle", 0}, {"Attacking", 1}, {"Parrying", 2}});
+  engine::RegisterType<EntityCasting, engine::Component>("EntityCasting")
+      .Field("entityCaster", &EntityCasting::entityCaster)
+      .Field("myEntityMovement", &EntityCasting::myEntityMovement)
+      .Field("objectPooler", &EntityCasting::objectPooler)
+      .Field("rangedCollID", &EntityCasting::rangedCollID)
+      .Field("spawnedOrbPrefab", &EntityCasting::spawnedOrbPrefab)
+      .Field("orbSpawnPoses", &EntityCasting::orbSpawnPoses)
+      .Field("orbThrowForce", &EntityCasting::orbThrowForce)  // impulse >= 0 along each spawn point's forward axis
+      .Field("castColliders", &EntityCasting::castColliders)
+      .Field("myAbilitySO", &EntityCasting::myAbilitySO)
+      .Field("myAugment", &EntityCasting::myAugment)
+      .Field("playerEM", &EntityCasting::playerEM)
+      .Field("animatorCastColliderHelp", &EntityCasting::animatorCastColliderHelp)
+      .Field("entityStats", &EntityCasting::entityStats)
+      .Field("onCast", &EntityCasting::onCast)
+      .Field("lineCastAbility", &EntityCasting::lineCastAbility)
+      .Field("m_castType", &EntityCasting::m_castType)
+      .Field("combatState", &EntityCasting::combatState)
+      .Method("DoRangedAttack_One", &EntityCasting::DoRangedAttack_One)
+      .Method("DoRangedNumber", &EntityCasting::DoRangedNumber)
+      .Method("FaceEnemy", &EntityCasting::FaceEnemy);
 }
 
 }  // namespace game

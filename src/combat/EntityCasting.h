@@ -22,6 +22,8 @@ class EntityStats;
 
 class EntityCasting : public engine::Component {
  public:
+  static void Bind();
+
   using CastType = game::CastType;
   enum class CombatStates { Idle = 0, Attacking = 1, Parrying = 2 };
 

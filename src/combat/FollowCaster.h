@@ -8,6 +8,8 @@ namespace game {
 
 class FollowCaster : public engine::Component {
  public:
+  static void Bind();
+
   engine::Ptr<engine::Transform> transToFollow;
 
   void SetTrans(engine::Transform* trans) { transToFollow = trans; }

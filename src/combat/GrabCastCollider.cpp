@@ -7,6 +7,7 @@
 #include "core/EntityMovement.h"
 #include "core/EntityStats.h"
 #include "platform/core/Transform.h"
+#include "platform/reflect/Field.h"
 #include "presentation/EntityEffects.h"
 #include "presentation/SoundManager.h"
 
@@ -47,5 +48,7 @@ void GrabCastCollider::Main(engine::Collider* other) {
     EntityStats::LinkGrab(*grabber, *es);
   if (SoundManager::Instance) SoundManager::Instance->PlayOnParry(transform()->position());
 }
+
+void GrabCastCollider::Bind() { engine::RegisterType<GrabCastCollider, CastCollider>("GrabCastCollider"); }
 
 }  // namespace game

@@ -8,6 +8,8 @@ namespace game {
 
 class GrabCastCollider : public CastCollider {
  public:
+  static void Bind();
+
   /// How long the grabber stays immune, in seconds of real time.
   static constexpr float kGrabberImmunity = 0.7f;
 

@@ -5,6 +5,9 @@
 
 namespace game {
 
-class HitEffect : public engine::Component {};
+class HitEffect : public engine::Component {
+ public:
+  static void Bind();
+};
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
+#include "platform/reflect/Field.h"
 #include "presentation/EntityEffects.h"
 #include "presentation/SoundManager.h"
 
@@ -56,6 +57,12 @@ void ParryCastCollider::Main(engine::Collider* other) {
 
   ApplyHitEffects(copy, es, caster, toTarget, toTarget);
   if (damaging && OnHit) OnHit->Raise(target);
+}
+
+void ParryCastCollider::Bind() {
+  engine::RegisterType<ParryCastCollider, CastCollider>("ParryCastCollider")
+      .Field("parried", &ParryCastCollider::parried)
+      .Field("immunityTimer", &ParryCastCollider::immunityTimer);
 }
 
 }  // namespace game

@@ -9,6 +9,8 @@ namespace game {
 
 class ParryCastCollider : public CastCollider {
  public:
+  static void Bind();
+
   bool parried = false;
   float immunityTimer = 0.f;
 

@@ -4,6 +4,7 @@
 #include "core/PhysicsBridge.h"
 #include "platform/core/Random.h"
 #include "platform/core/Transform.h"
+#include "platform/reflect/Field.h"
 #include "presentation/SoundManager.h"
 #include "services/ObjectPooler.h"
 
@@ -70,6 +71,16 @@ void RangedCastCollider::DoFx() {
 engine::Routine RangedCastCollider::DelayedSpawnSound() {
   co_await engine::WaitForSeconds(engine::Random::Range(0.01f, 0.05f));
   if (SoundManager::Instance) SoundManager::Instance->PlayRangedSpawn(transform()->position());
+}
+
+void RangedCastCollider::Bind() {
+  engine::RegisterType<RangedCastCollider, CastCollider>("RangedCastCollider")
+      .Field("myHits", &RangedCastCollider::myHits)
+      .Field("myPoolID", &RangedCastCollider::myPoolID)
+      .Field("rb", &RangedCastCollider::rb)
+      .Field("fx", &RangedCastCollider::fx)
+      .Method("CheckHits", &RangedCastCollider::CheckHits)
+      .Method("DoFx", &RangedCastCollider::DoFx);
 }
 
 }  // namespace game

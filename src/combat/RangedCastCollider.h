@@ -14,6 +14,8 @@ namespace game {
 
 class RangedCastCollider : public CastCollider {
  public:
+  static void Bind();
+
   /// Contacts left before the projectile goes back to the pool.
   int myHits = 0;
   GameObjectSO* myPoolID = nullptr;

@@ -2,6 +2,7 @@
 
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/reflect/Field.h"
 
 namespace game {
 
@@ -18,6 +19,11 @@ engine::Routine ScaleTelegraph::Grow() {
     co_await engine::NextFrame();
   }
   transform()->SetLocalScale(engine::Vector3(1));
+}
+
+void ScaleTelegraph::Bind() {
+  engine::RegisterType<ScaleTelegraph, engine::Component>("ScaleTelegraph")
+      .Field("scaleSpeed", &ScaleTelegraph::scaleSpeed);  // scale units per second > 0
 }
 
 }  // namespace game

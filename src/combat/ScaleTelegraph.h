@@ -7,6 +7,8 @@ namespace game {
 
 class ScaleTelegraph : public engine::Component {
  public:
+  static void Bind();
+
   float scaleSpeed = 1.f;
 
   void OnEnable() override;

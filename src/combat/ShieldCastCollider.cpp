@@ -5,6 +5,7 @@
 #include "core/EntityStats.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Transform.h"
+#include "platform/reflect/Field.h"
 #include "presentation/SoundManager.h"
 
 namespace game {
@@ -85,6 +86,22 @@ void ShieldCastCollider::OnCast(engine::GameObject* go) {
 void ShieldCastCollider::Recharge() {
   if (hits < 0) hits = 0;
   if (hits < maxHits && !On) hits += 1;
+}
+
+void ShieldCastCollider::Bind() {
+  engine::RegisterType<ShieldCastCollider, CastCollider>("ShieldCastCollider")
+      .Field("es", &ShieldCastCollider::es)
+      .Field("initialShield", &ShieldCastCollider::initialShield)
+      .Field("On", &ShieldCastCollider::On)
+      .Field("shieldAnim", &ShieldCastCollider::shieldAnim)
+      .Field("rechargetimer", &ShieldCastCollider::rechargetimer)
+      .Field("hits", &ShieldCastCollider::hits)        // block charges >= 0
+      .Field("maxHits", &ShieldCastCollider::maxHits)  // block charges >= 0
+      .Field("shieldHitIndicators", &ShieldCastCollider::shieldHitIndicators)
+      .Method("TurnOnShield", &ShieldCastCollider::TurnOnShield)
+      .Method("TurnOffShield", &ShieldCastCollider::TurnOffShield)
+      .Method("Recharge", &ShieldCastCollider::Recharge)
+      .Method<engine::GameObject>("OnCast", &ShieldCastCollider::OnCast);
 }
 
 }  // namespace game

@@ -17,6 +17,8 @@ class EntityBase;
 
 class ShieldCastCollider : public CastCollider {
  public:
+  static void Bind();
+
   ShieldCastCollider() : shieldHitIndicators(3) {}
 
   engine::Ptr<EntityStats> es;

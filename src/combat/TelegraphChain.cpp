@@ -1,5 +1,7 @@
 #include "combat/TelegraphChain.h"
 
+#include "platform/reflect/Field.h"
+
 namespace game {
 
 void TelegraphChain::OnEnable() {
@@ -13,6 +15,12 @@ engine::Routine TelegraphChain::Chain() {
     co_await engine::WaitForSeconds(chainTime);
     if (telegraphsToActivate[i]) telegraphsToActivate[i]->SetActive(true);
   }
+}
+
+void TelegraphChain::Bind() {
+  engine::RegisterType<TelegraphChain, engine::Component>("TelegraphChain")
+      .Field("chainTime", &TelegraphChain::chainTime)  // seconds >= 0 between telegraphs
+      .Field("telegraphsToActivate", &TelegraphChain::telegraphsToActivate);
 }
 
 }  // namespace game

@@ -10,6 +10,8 @@ namespace game {
 
 class TelegraphChain : public engine::Component {
  public:
+  static void Bind();
+
   float chainTime = 0.f;
   std::vector<engine::Ptr<engine::GameObject>> telegraphsToActivate;
 

@@ -17,6 +17,8 @@ class AugmentSO;
 /// Base of every usable action: its identity and slot timings.
 class ActionSO : public engine::DataAsset {
  public:
+  static void Bind();
+
   /// The ability's identity as designers name it ("Dodge", "Block", ...); not the asset id.
   std::string name;
   float cooldownTime = 0.f;
@@ -32,6 +34,8 @@ class ActionSO : public engine::DataAsset {
 /// An ability's tuning. Copyable by value: hits apply a fresh copy each time.
 class AbilitySO : public ActionSO {
  public:
+  static void Bind();
+
   bool neutral = false;
   float casterRecoverTime = 0.5f;
   float AIComboTime = 0.5f;
@@ -67,6 +71,8 @@ class AbilitySO : public ActionSO {
 /// The ability class slots, loadouts and pickups hold.
 class AbilityFunctional : public AbilitySO {
  public:
+  static void Bind();
+
   std::string Description;
 
   /// Casts this ability through the `EntityCasting` on `parent`.
@@ -76,6 +82,8 @@ class AbilityFunctional : public AbilitySO {
 /// A modifier on an ability slot; it changes the per-hit copy, never the asset.
 class AugmentSO : public engine::DataAsset {
  public:
+  static void Bind();
+
   enum class AugmentType { Magnetic = 0, Radioactive = 1, Electric = 2, Pressure = 3 };
 
   AugmentType augmentType = AugmentType::Magnetic;
@@ -86,6 +94,8 @@ class AugmentSO : public engine::DataAsset {
 /// Flat bonuses added once when a fighter's stats are set up.
 class PassiveSO : public engine::DataAsset {
  public:
+  static void Bind();
+
   int extraHp = 0;
   int extraShield = 0;
   int extraSpeed = 0;
@@ -96,6 +106,8 @@ class PassiveSO : public engine::DataAsset {
 /// player's inventory of collected items with the equipped flags beside it.
 class EntityAbilityList : public engine::DataAsset {
  public:
+  static void Bind();
+
   std::vector<AbilityFunctional*> AbilityList;
   std::vector<AugmentSO*> augmentList;
   std::vector<PassiveSO*> passiveList;
@@ -109,6 +121,8 @@ class EntityAbilityList : public engine::DataAsset {
 /// A fighter's base values.
 class EntityDataSO : public engine::DataAsset {
  public:
+  static void Bind();
+
   int maxEntityHealth = 10;
   int maxEntityShield = 10;
   float entityMoveSpeed = 3.0f;
@@ -117,6 +131,8 @@ class EntityDataSO : public engine::DataAsset {
 /// Tuning of one enemy type's decision loop.
 class EntityCombatBehaviours : public engine::DataAsset {
  public:
+  static void Bind();
+
   float attackTime = 5.0f;
   bool dodges = false;
   float dodgeCooldown = 0.88f;

@@ -2,6 +2,7 @@
 
 #include "core/PhysicsBridge.h"
 #include "platform/core/GameObject.h"
+#include "platform/reflect/Field.h"
 
 namespace game {
 
@@ -15,6 +16,14 @@ void AddForceAnimationHelper::AddForce(float force) {
 
 void AddForceAnimationHelper::AddForceUp(float force) {
   if (orientation) physics::AddImpulse(rb, orientation->up() * force);
+}
+
+void AddForceAnimationHelper::Bind() {
+  engine::RegisterType<AddForceAnimationHelper, engine::Component>("AddForceAnimationHelper")
+      .Field("orientation", &AddForceAnimationHelper::orientation)
+      .Field("rb", &AddForceAnimationHelper::rb)
+      .Method("AddForce", &AddForceAnimationHelper::AddForce)
+      .Method("AddForceUp", &AddForceAnimationHelper::AddForceUp);
 }
 
 }  // namespace game

@@ -9,6 +9,8 @@ namespace game {
 
 class AddForceAnimationHelper : public engine::Component {
  public:
+  static void Bind();
+
   engine::Ptr<engine::Transform> orientation;
   engine::Ptr<engine::Rigidbody> rb;
 

@@ -4,6 +4,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/reflect/Field.h"
 
 namespace game {
 
@@ -28,6 +29,13 @@ void AirCollisionDetector::OnTriggerEnter(engine::Collider* other) {
   d.y = 0.f;
   const auto* body = es ? es->GetComponent<engine::Rigidbody>() : nullptr;
   victim->DoDisplacementEffect(0.5f, d, engine::math::Magnitude(physics::Velocity(body)));
+}
+
+void AirCollisionDetector::Bind() {
+  engine::RegisterType<AirCollisionDetector, engine::Component>("AirCollisionDetector")
+      .Field("eat", &AirCollisionDetector::eat)
+      .Field("es", &AirCollisionDetector::es)
+      .Field("OnHit", &AirCollisionDetector::OnHit);
 }
 
 }  // namespace game

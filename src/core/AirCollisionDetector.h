@@ -11,6 +11,8 @@ namespace game {
 
 class AirCollisionDetector : public engine::Component {
  public:
+  static void Bind();
+
   engine::Ptr<EntityAirThrowability> eat;
   engine::Ptr<EntityStats> es;
   GameObjectEvent* OnHit = nullptr;

@@ -3,6 +3,7 @@
 #include "core/EntityMovement.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
+#include "platform/reflect/Field.h"
 
 namespace game {
 
@@ -22,5 +23,15 @@ void InAirStun::OnStateEnter(engine::Animator& a, const engine::AnimatorStateInf
 void InAirStun::OnStateUpdate(engine::Animator& a, const engine::AnimatorStateInfo&, int) { Interrupt(a, true); }
 void IdleStateHelp::OnStateEnter(engine::Animator& a, const engine::AnimatorStateInfo&, int) { Stats(a); }
 void IdleStateHelp::OnStateUpdate(engine::Animator& a, const engine::AnimatorStateInfo&, int) { Interrupt(a, false); }
+
+void FighterStateHook::Bind() {
+  engine::RegisterType<FighterStateHook, engine::StateMachineBehaviour>("FighterStateHook");
+}
+
+void GetupStun::Bind() { engine::RegisterType<GetupStun, FighterStateHook>("GetupStun"); }
+
+void InAirStun::Bind() { engine::RegisterType<InAirStun, FighterStateHook>("InAirStun"); }
+
+void IdleStateHelp::Bind() { engine::RegisterType<IdleStateHelp, FighterStateHook>("IdleStateHelp"); }
 
 }  // namespace game

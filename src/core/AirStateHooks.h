@@ -10,6 +10,8 @@ namespace game {
 /// Shared lookup of the fighter's stats above the animator.
 class FighterStateHook : public engine::StateMachineBehaviour {
  public:
+  static void Bind();
+
   engine::Ptr<EntityStats> entityStats;
 
  protected:
@@ -19,18 +21,24 @@ class FighterStateHook : public engine::StateMachineBehaviour {
 
 class GetupStun : public FighterStateHook {
  public:
+  static void Bind();
+
   void OnStateEnter(engine::Animator& animator, const engine::AnimatorStateInfo&, int) override;
   void OnStateUpdate(engine::Animator& animator, const engine::AnimatorStateInfo&, int) override;
 };
 
 class InAirStun : public FighterStateHook {
  public:
+  static void Bind();
+
   void OnStateEnter(engine::Animator& animator, const engine::AnimatorStateInfo&, int) override;
   void OnStateUpdate(engine::Animator& animator, const engine::AnimatorStateInfo&, int) override;
 };
 
 class IdleStateHelp : public FighterStateHook {
  public:
+  static void Bind();
+
   void OnStateEnter(engine::Animator& animator, const engine::AnimatorStateInfo&, int) override;
   void OnStateUpdate(engine::Animator& animator, const engine::AnimatorStateInfo&, int) override;
 };

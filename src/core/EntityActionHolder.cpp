@@ -1,6 +1,7 @@
 #include "core/EntityActionHolder.h"
 
 #include "platform/core/Time.h"
+#include "platform/reflect/Field.h"
 
 namespace game {
 
@@ -52,5 +53,21 @@ void EntityActionHolder::DoHoldAction(engine::GameObject* parent) {
 }
 
 void EntityActionHolder::UnHoldAction(engine::GameObject* parent) { actionHeld = false; }
+
+void EntityActionHolder::Bind() {
+  engine::RegisterEnum<AbilityState>({{"ready", 0}, {"active", 1}, {"cooldown", 2}});
+  engine::RegisterType<EntityActionHolder, engine::Component>("EntityActionHolder")
+      .Field("ability", &EntityActionHolder::ability)
+      .Field("isDefaultAction", &EntityActionHolder::isDefaultAction)
+      .Field("cooldownTime", &EntityActionHolder::cooldownTime)  // seconds >= 0
+      .Field("activeTime", &EntityActionHolder::activeTime)      // seconds >= 0
+      .Field("isHoldAction", &EntityActionHolder::isHoldAction)
+      .Field("actionHeld", &EntityActionHolder::actionHeld)
+      .Field("augment", &EntityActionHolder::augment)
+      .Field("state", &EntityActionHolder::state)
+      .Method<engine::GameObject>("DoNormalAction", &EntityActionHolder::DoNormalAction)
+      .Method<engine::GameObject>("DoHoldAction", &EntityActionHolder::DoHoldAction)
+      .Method<engine::GameObject>("UnHoldAction", &EntityActionHolder::UnHoldAction);
+}
 
 }  // namespace game

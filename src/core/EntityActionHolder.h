@@ -8,6 +8,8 @@ namespace game {
 
 class EntityActionHolder : public engine::Component {
  public:
+  static void Bind();
+
   enum class AbilityState { ready = 0, active = 1, cooldown = 2 };
 
   /// May be empty: the slot then does nothing.

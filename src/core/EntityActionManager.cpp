@@ -3,6 +3,7 @@
 #include "core/EntityActionHolder.h"
 #include "core/EntityAirThrowability.h"
 #include "core/EntityStats.h"
+#include "platform/reflect/Field.h"
 
 namespace game {
 
@@ -25,6 +26,15 @@ void EntityActionManager::ChooseActionWithAction(ActionSO* action) {
     EntityActionHolder* slot = actionHolders[i];
     if (slot && static_cast<ActionSO*>(slot->ability) == action) slot->DoNormalAction(gameObject());
   }
+}
+
+void EntityActionManager::Bind() {
+  engine::RegisterType<EntityActionManager, engine::Component>("EntityActionManager")
+      .Field("actionHolders", &EntityActionManager::actionHolders)
+      .Field("entityStats", &EntityActionManager::entityStats)
+      .Field("canAttack", &EntityActionManager::canAttack)
+      .Method("ChooseAction", &EntityActionManager::ChooseAction)
+      .Method<ActionSO>("ChooseActionWithAction", &EntityActionManager::ChooseActionWithAction);
 }
 
 }  // namespace game

@@ -13,6 +13,8 @@ class EntityStats;
 
 class EntityActionManager : public engine::Component {
  public:
+  static void Bind();
+
   /// In slot order; filled by EntityAttackManager.
   std::vector<engine::Ptr<EntityActionHolder>> actionHolders;
   engine::Ptr<EntityStats> entityStats;

@@ -7,6 +7,7 @@
 #include "core/EntityStats.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/reflect/Field.h"
 
 namespace game {
 
@@ -51,7 +52,7 @@ void EntityAirThrowability::Land() {
   inAir = false;
   keepInAir = false;
   // A new landing's immunity replaces the one still running from an earlier landing.
-  if (landingImmunity_) StopCoroutine(landingImmunity_);
+  if (landingImmunity_.get()) StopCoroutine(landingImmunity_);
   if (entityStats) landingImmunity_ = StartCoroutine(entityStats->doImmunityCoroutine(immunityTime));
   if (entityMovement && entityMovement->entityBase) entityMovement->entityBase->SetInAir(false);
   decayCount = 0;
@@ -88,6 +89,31 @@ void EntityAirThrowability::Update() {
       keepInAir = false;
     }
   }
+}
+
+void EntityAirThrowability::Bind() {
+  engine::RegisterType<EntityAirThrowability, engine::Component>("EntityAirThrowability")
+      .Field("heightController", &EntityAirThrowability::heightController)
+      .Field("maxHeight", &EntityAirThrowability::maxHeight)  // metres >= 0 above the take-off point
+      .Field("currentHeight", &EntityAirThrowability::currentHeight)
+      .Field("ascentSpeed", &EntityAirThrowability::ascentSpeed)            // m/s > 0
+      .Field("descentSpeed", &EntityAirThrowability::descentSpeed)          // m/s > 0
+      .Field("descentHitAmount", &EntityAirThrowability::descentHitAmount)  // metres >= 0
+      .Field("launch", &EntityAirThrowability::launch)
+      .Field("inAir", &EntityAirThrowability::inAir)
+      .Field("decayStrength", &EntityAirThrowability::decayStrength)  // 0..1
+      .Field("entityMovement", &EntityAirThrowability::entityMovement)
+      .Field("verticalTweek", &EntityAirThrowability::verticalTweek)  // metres >= 0
+      .Field("initialPos", &EntityAirThrowability::initialPos)
+      .Field("decayCount", &EntityAirThrowability::decayCount)
+      .Field("immunityTime", &EntityAirThrowability::immunityTime)  // seconds of real time >= 0
+      .Field("entityStats", &EntityAirThrowability::entityStats)
+      .Field("keepInAir", &EntityAirThrowability::keepInAir)
+      .Field("keepInAirTime", &EntityAirThrowability::keepInAirTime)  // seconds >= 0
+      .Field("keepInAirTimer", &EntityAirThrowability::keepInAirTimer)
+      .Field("myThrower", &EntityAirThrowability::myThrower)
+      .Method("KeepInAir", &EntityAirThrowability::KeepInAir)
+      .Method<engine::GameObject>("LaunchMe", &EntityAirThrowability::LaunchMe);
 }
 
 }  // namespace game

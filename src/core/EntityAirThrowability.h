@@ -4,6 +4,7 @@
 // shrinking lifts; landing grants a short immunity.
 #pragma once
 
+#include "core/FreshOnCopy.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
@@ -17,6 +18,8 @@ class EntityStats;
 
 class EntityAirThrowability : public engine::Component {
  public:
+  static void Bind();
+
   engine::Ptr<engine::Transform> heightController;
   float maxHeight = 1.0f;
   float currentHeight = 0.f;
@@ -57,7 +60,8 @@ class EntityAirThrowability : public engine::Component {
   void SetControllerHeight(float y);
   void Land();
 
-  engine::Coroutine landingImmunity_;
+  /// A copy must not stop the original's routine through a shared handle.
+  FreshOnCopy<engine::Coroutine> landingImmunity_;
 };
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "core/EntityActionManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/reflect/Field.h"
 
 namespace game {
 
@@ -32,6 +33,14 @@ void EntityAttackManager::GenerateAttackHolders() {
     if (s == 0) slot->isDefaultAction = true;
     actionManager->actionHolders.emplace_back(slot);
   }
+}
+
+void EntityAttackManager::Bind() {
+  engine::RegisterType<EntityAttackManager, engine::Component>("EntityAttackManager")
+      .Field("slotsToGenerate", &EntityAttackManager::slotsToGenerate)  // count >= 0
+      .Field("entityAbilityList", &EntityAttackManager::entityAbilityList)
+      .Field("entityCombatBehaviours", &EntityAttackManager::entityCombatBehaviours)
+      .Field("actionManager", &EntityAttackManager::actionManager);
 }
 
 }  // namespace game

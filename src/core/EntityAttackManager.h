@@ -10,6 +10,8 @@ class EntityActionManager;
 
 class EntityAttackManager : public engine::Component {
  public:
+  static void Bind();
+
   int slotsToGenerate = 0;
   EntityAbilityList* entityAbilityList = nullptr;
   /// Only enemies read it.

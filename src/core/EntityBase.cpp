@@ -3,13 +3,18 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/Type.h"
+#include "platform/reflect/Field.h"
 
 namespace game {
 
 namespace {
 const char* const kLightChain[] = {"Melee_1", "Melee_2", "Melee_3", "Melee_4", "Melee_5", "Melee_6", "Melee_7"};
 const char* const kHeavyChain[] = {"UpperCut", "Heavy_1", "Heavy_2", "Heavy_3", "Heavy_4", "Heavy_5"};
+// A chain ends early on its fifth step when the controller lacks the sixth.
+constexpr int kShortEnd = 4;
 }  // namespace
+
+EntityBase::EntityBase() : lightChain(kLightChain, kShortEnd), heavyChain(kHeavyChain, kShortEnd) {}
 
 void EntityBase::Awake() {
   if (!anim) anim = gameObject()->GetComponentInChildren<engine::Animator>(true);
@@ -19,8 +24,8 @@ void EntityBase::OnDisable() {
   // Deactivating the object ends the cooldown routines before they restore the flags;
   // a pooled fighter coming back must not find its chains locked for good.
   if (!gameObject()->activeInHierarchy()) {
-    canLCombo = true;
-    canHCombo = true;
+    lightChain.ready = true;
+    heavyChain.ready = true;
   }
 }
 
@@ -51,8 +56,8 @@ std::string EntityBase::Alternate(const std::string& state, bool& flag) {
 }
 
 void EntityBase::ResetChains() {
-  LcomboIndex = 0;
-  HcomboIndex = 0;
+  lightChain.index = 0;
+  heavyChain.index = 0;
 }
 
 void EntityBase::CloseAttackWindows() {
@@ -106,46 +111,51 @@ void EntityBase::PlayOnDeathAnim() {
 
 void EntityBase::PlayState(const std::string& stateID) { Play(stateID); }
 
-void EntityBase::PlayLightMeleeAttack() {
+void EntityBase::PlayLightMeleeAttack() { PlayChain(lightChain, LcomboCDtimer); }
+
+void EntityBase::PlayHeavyMeleeAttack() { PlayChain(heavyChain, HcomboCDtimer); }
+
+void EntityBase::PlayChain(ComboChain& chain, float restTime) {
+  // Both chains are asked for with the same trigger.
   if (anim) anim->ResetTrigger("LightAttack");
-  if (!canLCombo) return;
-  if (LcomboIndex < 0 || LcomboIndex > 6) LcomboIndex = 0;
-  Play(kLightChain[LcomboIndex]);
-  bool ends = LcomboIndex == 6 || (LcomboIndex == 4 && !GetHasState("Melee_6"));
-  if (!ends) {
-    ++LcomboIndex;
-    return;
-  }
-  canLCombo = false;
-  LcomboIndex = 0;
-  StartCoroutine(LcomboCD());
+  if (!chain.ready) return;
+  const ComboChain::Step step = chain.Take([this](const std::string& state) { return GetHasState(state); });
+  Play(step.state);
+  if (step.ends) StartCoroutine(Rest(chain, restTime));
 }
 
-void EntityBase::PlayHeavyMeleeAttack() {
-  if (anim) anim->ResetTrigger("LightAttack");
-  if (!canHCombo) return;
-  if (HcomboIndex < 0 || HcomboIndex > 5) HcomboIndex = 0;
-  Play(kHeavyChain[HcomboIndex]);
-  bool ends = HcomboIndex == 5 || (HcomboIndex == 4 && !GetHasState("Heavy_5"));
-  if (!ends) {
-    ++HcomboIndex;
-    return;
-  }
-  canHCombo = false;
-  HcomboIndex = 0;
-  StartCoroutine(HcomboCD());
+engine::Routine EntityBase::Rest(ComboChain& chain, float restTime) {
+  chain.ready = false;
+  co_await engine::WaitForSeconds(restTime);
+  chain.ready = true;
 }
 
-engine::Routine EntityBase::LcomboCD() {
-  canLCombo = false;
-  co_await engine::WaitForSeconds(LcomboCDtimer);
-  canLCombo = true;
-}
-
-engine::Routine EntityBase::HcomboCD() {
-  canHCombo = false;
-  co_await engine::WaitForSeconds(HcomboCDtimer);
-  canHCombo = true;
+void EntityBase::Bind() {
+  engine::RegisterType<EntityBase, engine::Component>("EntityBase")
+      .Field("movementAmountID", &EntityBase::movementAmountID)
+      .Field("inAirBoolID", &EntityBase::inAirBoolID)
+      .Field("hitIndexId", &EntityBase::hitIndexId)
+      .Field("deathIndexID", &EntityBase::deathIndexID)
+      .Field("inAirStateID", &EntityBase::inAirStateID)
+      .Field("keepInAirStateID", &EntityBase::keepInAirStateID)
+      .Field("onHitStateID", &EntityBase::onHitStateID)
+      .Field("onDeathStateID", &EntityBase::onDeathStateID)
+      .Field("defaultMeleeStateID", &EntityBase::defaultMeleeStateID)
+      .Field("blockStateID", &EntityBase::blockStateID)
+      .Field("blockReactID", &EntityBase::blockReactID)
+      .Field("LcomboCDtimer", &EntityBase::LcomboCDtimer)  // seconds >= 0 the light chain rests after its last step
+      .Field("HcomboCDtimer", &EntityBase::HcomboCDtimer)  // seconds >= 0 the heavy chain rests after its last step
+      .Method("SetMovementAmount", &EntityBase::SetMovementAmount)
+      .Method("PlayBlockAnim", &EntityBase::PlayBlockAnim)
+      .Method("PlayBlockReactAnim", &EntityBase::PlayBlockReactAnim)
+      .Method("PlayLaunchAirAnim", &EntityBase::PlayLaunchAirAnim)
+      .Method("PlayKeepInAirAnim", &EntityBase::PlayKeepInAirAnim)
+      .Method("PlayGrabHitAnim", &EntityBase::PlayGrabHitAnim)
+      .Method("PlayOnHitAnim", &EntityBase::PlayOnHitAnim)
+      .Method("PlayOnDeathAnim", &EntityBase::PlayOnDeathAnim)
+      .Method("PlayState", &EntityBase::PlayState)
+      .Method("PlayLightMeleeAttack", &EntityBase::PlayLightMeleeAttack)
+      .Method("PlayHeavyMeleeAttack", &EntityBase::PlayHeavyMeleeAttack);
 }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "core/ComboChain.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"
@@ -14,6 +15,8 @@ namespace game {
 
 class EntityBase : public engine::Component {
  public:
+  static void Bind();
+
   // Names the designer may change per fighter.
   std::string movementAmountID = "MovementAmount";  ///< float parameter
   std::string inAirBoolID = "InAir";                ///< bool parameter
@@ -37,14 +40,12 @@ class EntityBase : public engine::Component {
   bool isEmptyLaunch = false;
   bool isEmptyGrabAttack = false;
 
-  // Light chain.
-  int LcomboIndex = 0;
-  bool canLCombo = true;
-  float LcomboCDtimer = 0.666f;  ///< seconds of scaled time
-  // Heavy chain.
-  int HcomboIndex = 0;
-  bool canHCombo = true;
-  float HcomboCDtimer = 0.666f;  ///< seconds of scaled time
+  ComboChain lightChain;
+  float LcomboCDtimer = 0.666f;  ///< seconds of scaled time the light chain rests
+  ComboChain heavyChain;
+  float HcomboCDtimer = 0.666f;  ///< seconds of scaled time the heavy chain rests
+
+  EntityBase();
 
   void Awake() override;
   void OnDisable() override;
@@ -71,10 +72,10 @@ class EntityBase : public engine::Component {
   void PlayLightMeleeAttack();
   void PlayHeavyMeleeAttack();
 
-  engine::Routine LcomboCD();
-  engine::Routine HcomboCD();
-
  private:
+  /// Plays the chain's next step, and rests it for `restTime` when that step ends it.
+  void PlayChain(ComboChain& chain, float restTime);
+  static engine::Routine Rest(ComboChain& chain, float restTime);
   void Play(const std::string& state, int layer = 0);
   /// Reads the flag, inverts it, and names the "_Alt" twin when it was set.
   static std::string Alternate(const std::string& state, bool& flag);

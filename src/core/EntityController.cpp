@@ -11,6 +11,7 @@
 #include "core/GameEventListener.h"
 #include "platform/core/Scene.h"
 #include "platform/nav/NavMeshAgent.h"
+#include "platform/reflect/Field.h"
 #include "player/PlayerMovement.h"
 #include "player/PlayerStats.h"
 #include "player/PlayerTargetManager.h"
@@ -59,6 +60,15 @@ void EntityController::Awake() {
     decisions->InjectMovement(mover);
   }
   if (playerEnemyDetector) playerEnemyDetector->SetActive(isPlayer);
+}
+
+void EntityController::Bind() {
+  engine::RegisterType<EntityController, engine::Component>("EntityController")
+      .Field("isPlayer", &EntityController::isPlayer)
+      .Field("playerEnemyDetector", &EntityController::playerEnemyDetector)
+      .Field("hf", &EntityController::hf)
+      .Field("aistats", &EntityController::aistats)
+      .Field("targetManager", &EntityController::targetManager);
 }
 
 }  // namespace game

@@ -13,6 +13,8 @@ class PlayerTargetManager;
 
 class EntityController : public engine::Component {
  public:
+  static void Bind();
+
   bool isPlayer = false;
   engine::Ptr<engine::GameObject> playerEnemyDetector;
   engine::Ptr<HitEffect> hf;

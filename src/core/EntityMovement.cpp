@@ -7,6 +7,7 @@
 // mover keeps its default speed.
 #if __has_include("core/AbilityData.h")
 #include "core/AbilityData.h"
+#include "platform/reflect/Field.h"
 #define BRAWLER_HAS_ENTITY_DATA 1
 #endif
 
@@ -83,9 +84,19 @@ engine::Routine EntityMovement::InterruptDuration(float duration) {
 
 void EntityMovement::StateCheck() {
   if (!entityBase || !entityBase->GetIsInState("SimpleLocomotion")) return;
-  entityBase->LcomboIndex = 0;
-  entityBase->HcomboIndex = 0;
+  entityBase->lightChain.index = 0;
+  entityBase->heavyChain.index = 0;
   if (entityMovementState == MovementState::UnderEffect && !doinginter) entityMovementState = MovementState::Idle;
+}
+
+void EntityMovement::Bind() {
+  engine::RegisterType<EntityMovement, engine::Component>("EntityMovement")
+      .Field("entityData", &EntityMovement::entityData)
+      .Field("moveSpeed", &EntityMovement::moveSpeed)  // m/s >= 0
+      .Method("MoveEntity", &EntityMovement::MoveEntity)
+      .Method("RotateEntity", &EntityMovement::RotateEntity)
+      .Method("TimedInterrupt", &EntityMovement::TimedInterrupt)
+      .Method("StateCheck", &EntityMovement::StateCheck);
 }
 
 }  // namespace game

@@ -16,6 +16,8 @@ class EntityStats;
 
 class EntityMovement : public engine::Component {
  public:
+  static void Bind();
+
   enum class MovementState { Idle = 0, Moving = 1, UnderEffect = 2 };
 
   EntityMovement() = default;

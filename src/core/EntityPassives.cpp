@@ -3,6 +3,7 @@
 #include "core/EntityAttackManager.h"
 #include "core/EntityMovement.h"
 #include "core/EntityStats.h"
+#include "platform/reflect/Field.h"
 
 namespace game {
 
@@ -17,6 +18,12 @@ void EntityPassives::ApplyPassives() {
     entityStats->shield += passive->extraShield;
     if (entityMovement) entityMovement->moveSpeed += float(passive->extraSpeed);
   }
+}
+
+void EntityPassives::Bind() {
+  engine::RegisterType<EntityPassives, engine::Component>("EntityPassives")
+      .Field("entityStats", &EntityPassives::entityStats)
+      .Field("entityMovement", &EntityPassives::entityMovement);
 }
 
 }  // namespace game

@@ -10,6 +10,8 @@ class EntityMovement;
 
 class EntityPassives : public engine::Component {
  public:
+  static void Bind();
+
   engine::Ptr<EntityStats> entityStats;
   engine::Ptr<EntityMovement> entityMovement;
 

@@ -13,6 +13,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/reflect/Field.h"
 #include "presentation/DetachableHandler.h"
 #include "presentation/EntityEffects.h"
 #include "presentation/SoundManager.h"
@@ -20,29 +21,13 @@
 
 namespace game {
 
-EntityStats::EntityStats(const EntityStats& o)
-    : Component(o),
-      entityData(o.entityData),
-      health(o.health),
-      shield(o.shield),
-      entityMovement(o.entityMovement),
-      entityAirThrowability(o.entityAirThrowability),
-      actionManager(o.actionManager),
-      modHealth(o.modHealth),
-      modShield(o.modShield),
-      isAlive(o.isAlive),
-      isStunned(o.isStunned),
-      isImmune(o.isImmune),
-      detachableHandler(o.detachableHandler),
-      lastAbilityHit(o.lastAbilityHit == o.hitCopy_.get() ? nullptr : o.lastAbilityHit),
-      hitterDir(o.hitterDir),
-      ef(o.ef),
-      isInterruptable(o.isInterruptable),
-      isGrabbable(o.isGrabbable),
-      isBlocking(o.isBlocking),
-      scc(o.scc),
-      isGrabbing(o.isGrabbing),
-      isGrabbed(o.isGrabbed) {}
+namespace {
+EntityBase* AnimationOf(const EntityStats& stats) {
+  return stats.entityMovement ? static_cast<EntityBase*>(stats.entityMovement->entityBase) : nullptr;
+}
+}  // namespace
+
+EntityStats::EntityStats(const EntityStats& other) = default;
 
 void EntityStats::Start() {
   AddToStart();
@@ -157,12 +142,12 @@ void EntityStats::DoAirLaunch(engine::GameObject* thrower) {
 }
 
 void EntityStats::DoHealthCorrosion(int healthDmgTotal) {
-  if (healthCorrosion_) StopCoroutine(healthCorrosion_);
+  if (healthCorrosion_.get()) StopCoroutine(healthCorrosion_);
   healthCorrosion_ = StartCoroutine(Corrosion(healthDmgTotal, true));
 }
 
 void EntityStats::DoShieldCorrosion(int shieldDmgTotal) {
-  if (shieldCorrosion_) StopCoroutine(shieldCorrosion_);
+  if (shieldCorrosion_.get()) StopCoroutine(shieldCorrosion_);
   shieldCorrosion_ = StartCoroutine(Corrosion(shieldDmgTotal, false));
 }
 
@@ -191,50 +176,47 @@ void EntityStats::Grab() {
 
 void EntityStats::GetGrabbed() {
   isGrabbed = true;
-  EntityBase* base = entityMovement ? static_cast<EntityBase*>(entityMovement->entityBase) : nullptr;
+  EntityBase* base = AnimationOf(*this);
   if (base) base->PlayState("Grabbed");
   if (scc) scc->TurnOffShield();
   isBlocking = false;
   if (base) animation::SetBool(base, "Grabbed", true);
 }
 
+void EntityStats::ReleaseHold() {
+  isGrabbing = false;
+  animation::SetBool(AnimationOf(*this), "IsGrabbing", false);
+}
+
+void EntityStats::FreeFromHold() {
+  isGrabbed = false;
+  animation::SetBool(AnimationOf(*this), "Grabbed", false);
+}
+
 void EntityStats::LinkGrab(EntityStats& holder, EntityStats& held) {
-  holder.grabPartner = &held;
-  holder.grabLinked_ = true;
-  held.grabPartner = &holder;
-  held.grabLinked_ = true;
+  holder.grab_ = GrabLink{&held, true};
+  held.grab_ = GrabLink{&holder, true};
 }
 
 void EntityStats::ReleaseAbandonedGrab() {
-  if (!grabLinked_) return;
-  EntityStats* partner = grabPartner.get();
+  GrabLink& grab = grab_.get();
+  if (!grab.linked) return;
+  EntityStats* partner = grab.partner.get();
   const bool present = partner && partner->isActiveAndEnabled() && partner->isAlive;
-  EntityBase* base = entityMovement ? static_cast<EntityBase*>(entityMovement->entityBase) : nullptr;
-  if (isGrabbing && !(present && partner->isGrabbed)) {
-    isGrabbing = false;
-    animation::SetBool(base, "IsGrabbing", false);
-  }
+  if (isGrabbing && !(present && partner->isGrabbed)) ReleaseHold();
   if (isGrabbed) {
     // The throw clears the holder's flag as it starts; its line volume frees us when it lands.
-    EntityBase* partnerBase =
-        present && partner->entityMovement ? static_cast<EntityBase*>(partner->entityMovement->entityBase) : nullptr;
+    EntityBase* partnerBase = present ? AnimationOf(*partner) : nullptr;
     const bool holding = present && partner->isGrabbing;
     if (holding || !present)
-      throwStartedAt_ = -1.f;
-    else if (throwStartedAt_ < 0.f)
-      throwStartedAt_ = engine::Time::time;
+      grab.throwStartedAt = -1.f;
+    else if (grab.throwStartedAt < 0.f)
+      grab.throwStartedAt = engine::Time::time;
     const bool throwing = !holding && present && partnerBase && partnerBase->GetIsInState("LineCast") &&
-                          engine::Time::time - throwStartedAt_ < kThrowLandingTime;
-    if (!holding && !throwing) {
-      isGrabbed = false;
-      animation::SetBool(base, "Grabbed", false);
-    }
+                          engine::Time::time - grab.throwStartedAt < kThrowLandingTime;
+    if (!holding && !throwing) FreeFromHold();
   }
-  if (!isGrabbing && !isGrabbed) {
-    grabLinked_ = false;
-    throwStartedAt_ = -1.f;
-    grabPartner = nullptr;
-  }
+  if (!isGrabbing && !isGrabbed) grab_ = GrabLink{};
 }
 
 void EntityStats::Normalize() { isStunned = false; }
@@ -250,12 +232,37 @@ engine::Routine EntityStats::Immunity(engine::Ptr<EntityStats> subject, float im
   if (subject) subject->isImmune = false;
 }
 
-AbilitySO& EntityStats::MakeHitCopy(const AbilitySO& ability) {
-  if (hitCopy_)
-    *hitCopy_ = ability;
-  else
-    hitCopy_ = std::make_unique<AbilitySO>(ability);
-  return *hitCopy_;
+AbilitySO& EntityStats::MakeHitCopy(const AbilitySO& ability) { return lastAbilityHit.FillCopy(ability); }
+
+void EntityStats::Bind() {
+  engine::RegisterType<EntityStats, engine::Component>("EntityStats")
+      .Field("entityData", &EntityStats::entityData)
+      .Field("health", &EntityStats::health)  // points, may go below 0
+      .Field("shield", &EntityStats::shield)  // points, may go below 0
+      .Field("entityMovement", &EntityStats::entityMovement)
+      .Field("entityAirThrowability", &EntityStats::entityAirThrowability)
+      .Field("actionManager", &EntityStats::actionManager)
+      .Field("modHealth", &EntityStats::modHealth)  // points >= 0
+      .Field("modShield", &EntityStats::modShield)  // points >= 0
+      .Field("isAlive", &EntityStats::isAlive)
+      .Field("isStunned", &EntityStats::isStunned)
+      .Field("isImmune", &EntityStats::isImmune)
+      .Field("detachableHandler", &EntityStats::detachableHandler)
+      .Field("hitterDir", &EntityStats::hitterDir)
+      .Field("ef", &EntityStats::ef)
+      .Field("isInterruptable", &EntityStats::isInterruptable)
+      .Field("isGrabbable", &EntityStats::isGrabbable)
+      .Field("isBlocking", &EntityStats::isBlocking)
+      .Field("scc", &EntityStats::scc)
+      .Field("isGrabbing", &EntityStats::isGrabbing)
+      .Field("isGrabbed", &EntityStats::isGrabbed)
+      .Method("Normalize", &EntityStats::Normalize)
+      .Method("DeathCheck", &EntityStats::DeathCheck)
+      .Method("DoImmunity", &EntityStats::DoImmunity)
+      .Method("DoHealthCorrosion", &EntityStats::DoHealthCorrosion)
+      .Method("DoShieldCorrosion", &EntityStats::DoShieldCorrosion)
+      .Method("DoStunEffect", &EntityStats::DoStunEffect)
+      .Method<engine::GameObject>("DoAirLaunch", &EntityStats::DoAirLaunch);
 }
 
 }  // namespace game

@@ -2,10 +2,11 @@
 // Hit sources decide whether a hit lands and call the operations here.
 #pragma once
 
-#include <memory>
 #include <optional>
 
 #include "core/AbilityData.h"
+#include "core/FreshOnCopy.h"
+#include "core/LastHitAbility.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 
@@ -20,8 +21,10 @@ class ShieldCastCollider;
 
 class EntityStats : public engine::Component {
  public:
+  static void Bind();
+
   EntityStats() = default;
-  /// A copy never shares the original's per-hit ability copy.
+  // The plain member-wise copy, defined where the referenced component types are complete.
   EntityStats(const EntityStats& other);
 
   EntityDataSO* entityData = nullptr;
@@ -39,7 +42,7 @@ class EntityStats : public engine::Component {
   bool isImmune = false;
   engine::Ptr<DetachableHandler> detachableHandler;
   /// The ability of the most recent hit: a hit volume's per-hit copy, or a trap's asset.
-  AbilitySO* lastAbilityHit = nullptr;
+  LastHitAbility lastAbilityHit;
   /// Ground-plane unit vector from the most recent hitter to this fighter.
   engine::Vector3 hitterDir{0};
   engine::Ptr<EntityEffects> ef;
@@ -50,8 +53,6 @@ class EntityStats : public engine::Component {
   engine::Ptr<ShieldCastCollider> scc;
   bool isGrabbing = false;
   bool isGrabbed = false;
-  /// The other fighter of the grab this one takes part in (its holder, or the one it holds).
-  engine::Ptr<EntityStats> grabPartner;
 
   void Start() override;
   void Update() override;
@@ -76,8 +77,18 @@ class EntityStats : public engine::Component {
   /// Damage over time, one point per tick every 0.4 s; replaces a running one of the same kind.
   void DoHealthCorrosion(int healthDmgTotal);
   void DoShieldCorrosion(int shieldDmgTotal);
+  // Every grab, release and freeing goes through these, so the flags and the
+  // animator's "IsGrabbing" and "Grabbed" bools never disagree.
+  /// Takes hold of a fighter.
   void Grab();
+  /// Is taken hold of.
   void GetGrabbed();
+  /// Lets go of the fighter this one holds.
+  void ReleaseHold();
+  /// Is freed from the hold this one is in.
+  void FreeFromHold();
+  /// Holding someone or being held.
+  bool InGrab() const { return isGrabbed || isGrabbing; }
   /// Ties a holder and the fighter it holds, so neither outlasts the other's side of the grab.
   static void LinkGrab(EntityStats& holder, EntityStats& held);
   /// Lets go of a hold whose partner is gone or no longer held, and frees a held
@@ -99,12 +110,17 @@ class EntityStats : public engine::Component {
   engine::Routine Corrosion(int loops, bool isHealth);
   void PlayHitReaction();
 
-  std::unique_ptr<AbilitySO> hitCopy_;
-  bool grabLinked_ = false;
-  /// When the holder let go into its throw; a throw that has not landed by then has missed.
-  float throwStartedAt_ = -1.f;
+  /// The grab this fighter takes part in; a copy of the fighter is in none.
+  struct GrabLink {
+    /// The other fighter of the grab (its holder, or the one it holds).
+    engine::Ptr<EntityStats> partner;
+    bool linked = false;
+    /// When the holder let go into its throw; a throw that has not landed by then has missed.
+    float throwStartedAt = -1.f;
+  };
+  FreshOnCopy<GrabLink> grab_;
   static constexpr float kThrowLandingTime = 1.0f;
-  engine::Coroutine healthCorrosion_, shieldCorrosion_;
+  FreshOnCopy<engine::Coroutine> healthCorrosion_, shieldCorrosion_;
 };
 
 }  // namespace game

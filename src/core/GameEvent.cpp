@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/GameEventListener.h"
+#include "platform/reflect/Field.h"
 
 namespace game {
 namespace {
@@ -50,5 +51,14 @@ void GameObjectEventListener::OnDisable() {
   if (Event) Event->UnregisterListener(this);
 }
 void GameObjectEventListener::OnEventRaised(engine::GameObject* go) { Response.Invoke(go); }
+
+void GameEvent::Bind() {
+  engine::RegisterType<GameEvent, engine::DataAsset>("GameEvent").Method("Raise", &GameEvent::Raise);
+}
+
+void GameObjectEvent::Bind() {
+  engine::RegisterType<GameObjectEvent, engine::DataAsset>("GameObjectEvent")
+      .Method<engine::GameObject>("Raise", &GameObjectEvent::Raise);
+}
 
 }  // namespace game

@@ -15,6 +15,8 @@ class GameObjectEventListener;
 /// A channel without argument.
 class GameEvent : public engine::DataAsset {
  public:
+  static void Bind();
+
   /// In registration order; a listener is here exactly while it is enabled.
   std::vector<GameEventListener*> eventListeners;
 
@@ -27,6 +29,8 @@ class GameEvent : public engine::DataAsset {
 /// A channel with one scene-object argument.
 class GameObjectEvent : public engine::DataAsset {
  public:
+  static void Bind();
+
   std::vector<GameObjectEventListener*> eventListeners;
 
   void Raise(engine::GameObject* go);

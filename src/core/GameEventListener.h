@@ -12,6 +12,8 @@ using EventGameObject = engine::Response<engine::GameObject*>;
 
 class GameEventListener : public engine::Component {
  public:
+  static void Bind();
+
   GameEvent* Event = nullptr;
   engine::Response<> Response;
 
@@ -22,6 +24,8 @@ class GameEventListener : public engine::Component {
 
 class GameObjectEventListener : public engine::Component {
  public:
+  static void Bind();
+
   GameObjectEvent* Event = nullptr;
   EventGameObject Response;
 

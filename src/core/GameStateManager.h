@@ -8,6 +8,8 @@ namespace game {
 
 class GameStateManager : public engine::Component {
  public:
+  static void Bind();
+
   enum class GameState { Start = 0, Play = 1, End = 2 };
 
   /// The current manager; the newest one wins.

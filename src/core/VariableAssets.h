@@ -13,12 +13,16 @@ namespace game {
 /// A shared flag (gore on, high quality, tutorial done, ...).
 class BooleanSO : public engine::DataAsset {
  public:
+  static void Bind();
+
   bool Boolean = false;
 };
 
 /// A shared integer (level counter, selected character, ...). `Name` is a designer label.
 class IntSO : public engine::DataAsset {
  public:
+  static void Bind();
+
   std::string Name;
   int Integer = 0;
 };
@@ -26,6 +30,8 @@ class IntSO : public engine::DataAsset {
 /// A shared float (volumes, brightness offset). The description is a designer note.
 class FloatVariableRangeSO : public engine::DataAsset {
  public:
+  static void Bind();
+
   bool UseDescription = false;
   std::string Description;
   float Value = 0.f;
@@ -34,6 +40,8 @@ class FloatVariableRangeSO : public engine::DataAsset {
 /// Names one template object; a pooled object is keyed by this `Prefab`.
 class GameObjectSO : public engine::DataAsset {
  public:
+  static void Bind();
+
   engine::Prefab* Prefab = nullptr;
 };
 

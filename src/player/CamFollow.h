@@ -15,6 +15,8 @@ namespace game {
 
 class CamFollow : public engine::Component {
  public:
+  static void Bind();
+
   /// The player's transform when not authored.
   engine::Ptr<engine::Transform> transformToFollow;
   engine::Vector3 followOffset{0.f, 11.f, -8.f};
@@ -22,8 +24,5 @@ class CamFollow : public engine::Component {
   // After the frame's movement, so the view never lags a frame behind the player.
   void LateUpdate() override;
 };
-
-/// Declares CamFollow for scenes and prefabs.
-void RegisterCamFollow();
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/reflect/Field.h"
 
 namespace game {
 
@@ -48,6 +49,29 @@ engine::Routine PlayerActionButtonAlt::ChooseAttack() {
   }
   if (progress < altThreshhold) Use(normalAction);
   co_await engine::NextFrame();
+}
+
+void PlayerActionButton::Bind() {
+  engine::RegisterType<PlayerActionButton, engine::Component>("PlayerActionButton")
+      .Field("entityActionManager", &PlayerActionButton::entityActionManager)
+      .Field("holdDown", &PlayerActionButton::holdDown)
+      .Field("normalAction", &PlayerActionButton::normalAction)  // slot index >= 0
+      .Method("DoOnHoldDown", &PlayerActionButton::DoOnHoldDown)
+      .Method("DoOnRelease", &PlayerActionButton::DoOnRelease);
+}
+
+void PlayerActionButtonAlt::Bind() {
+  engine::RegisterType<PlayerActionButtonAlt, PlayerActionButton>("PlayerActionButtonAlt")
+      .Field("altThreshhold", &PlayerActionButtonAlt::altThreshhold)  // seconds >= 0 of holding
+      .Field("altAction", &PlayerActionButtonAlt::altAction)          // slot index >= 0
+      .Method("DoOnHoldDown", &PlayerActionButtonAlt::DoOnHoldDown)
+      .Method("DoOnRelease", &PlayerActionButtonAlt::DoOnRelease);
+}
+
+void PlayerActionButtonHoldActivator::Bind() {
+  engine::RegisterType<PlayerActionButtonHoldActivator, PlayerActionButton>("PlayerActionButtonHoldActivator")
+      .Method("DoOnHoldDown", &PlayerActionButtonHoldActivator::DoOnHoldDown)
+      .Method("DoOnRelease", &PlayerActionButtonHoldActivator::DoOnRelease);
 }
 
 }  // namespace game

@@ -12,6 +12,8 @@ class EntityActionManager;
 
 class PlayerActionButton : public engine::Component {
  public:
+  static void Bind();
+
   /// Taken from the object tagged "Player" when not authored.
   engine::Ptr<EntityActionManager> entityActionManager;
   bool holdDown = true;
@@ -30,6 +32,8 @@ class PlayerActionButton : public engine::Component {
 /// Tap for the normal slot, hold past a threshold for the alternative one.
 class PlayerActionButtonAlt : public PlayerActionButton {
  public:
+  static void Bind();
+
   /// Seconds of scaled time a press must last to count as a hold.
   float altThreshhold = 0.2f;
   int altAction = 1;
@@ -41,6 +45,8 @@ class PlayerActionButtonAlt : public PlayerActionButton {
 /// Uses its slot on press and again on release: raise and lower a block.
 class PlayerActionButtonHoldActivator : public PlayerActionButton {
  public:
+  static void Bind();
+
   void DoOnRelease() override;
 };
 

@@ -7,6 +7,7 @@
 #include "core/PhysicsBridge.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
+#include "platform/reflect/Field.h"
 
 namespace game {
 
@@ -46,6 +47,14 @@ engine::GameObject* PlayerEnemyManager::GetClosestEnemy() {
   }
   myClosestEnemy = closest;
   return closest;
+}
+
+void PlayerEnemyManager::Bind() {
+  engine::RegisterType<PlayerEnemyManager, engine::Component>("PlayerEnemyManager")
+      .Field("EnemiesAround", &PlayerEnemyManager::EnemiesAround)
+      .Field("smallestDistance", &PlayerEnemyManager::smallestDistance)
+      .Field("myClosestEnemy", &PlayerEnemyManager::myClosestEnemy)
+      .Method<engine::GameObject>("OnEnemyDied", &PlayerEnemyManager::OnEnemyDied);
 }
 
 }  // namespace game

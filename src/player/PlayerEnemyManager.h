@@ -11,6 +11,8 @@ namespace game {
 
 class PlayerEnemyManager : public engine::Component {
  public:
+  static void Bind();
+
   /// In order of entry; an enemy leaves the list only when it dies.
   std::vector<engine::Ptr<engine::GameObject>> EnemiesAround;
   float smallestDistance = 0.f;

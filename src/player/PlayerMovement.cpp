@@ -9,6 +9,7 @@
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/reflect/Field.h"
 #include "platform/ui/Joystick.h"
 #include "ui/CanvasHelper.h"
 
@@ -110,7 +111,7 @@ void PlayerMovement::FixedUpdate() {
       StateCheck();
       SetBodyKinematic(!playing);
       if (stickSqr > threshHold) {
-        if (es && (es->isGrabbed || es->isGrabbing)) return;
+        if (es && es->InGrab()) return;
         ReadAxes();
         const Vector3 facing(horizontal, 0.f, vertical);
         Face(facing);
@@ -166,11 +167,24 @@ void PlayerMovement::MoveEntity() {
 
 void PlayerMovement::RotateEntity() {
   if (!playerJoystick || isKeyboard) return;
-  if (es && (es->isGrabbed || es->isGrabbing)) return;
+  if (es && es->InGrab()) return;
   const Vector2 stick = playerJoystick->Direction();
   const Vector3 facing(stick.x, 0.f, stick.y);
   Face(facing);
   direction = engine::math::Normalized(facing);
+}
+
+void PlayerMovement::Bind() {
+  engine::RegisterType<PlayerMovement, EntityMovement>("PlayerMovement")
+      .Field("playerJoystick", &PlayerMovement::playerJoystick)
+      .Field("threshHold", &PlayerMovement::threshHold)  // squared stick length, 0..1
+      .Field("isKeyboard", &PlayerMovement::isKeyboard)
+      .Field("horizontal", &PlayerMovement::horizontal)
+      .Field("vertical", &PlayerMovement::vertical)
+      .Field("eac", &PlayerMovement::eac)
+      .Field("ch", &PlayerMovement::ch)
+      .Field("le", &PlayerMovement::le)
+      .Field("letimer", &PlayerMovement::letimer);
 }
 
 }  // namespace game

@@ -13,6 +13,8 @@ namespace game {
 
 class PlayerMovement : public EntityMovement {
  public:
+  static void Bind();
+
   engine::Ptr<engine::Joystick> playerJoystick;
   /// Squared stick length above which the player turns.
   float threshHold = 0.001f;

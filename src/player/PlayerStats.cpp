@@ -3,6 +3,7 @@
 #include "core/EntityMovement.h"
 #include "core/GameEvent.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/reflect/Field.h"
 #include "ui/BarScript.h"
 
 namespace game {
@@ -24,6 +25,14 @@ void PlayerStats::DoOnDeath() {
   EntityStats::DoOnDeath();
   if (entityMovement && entityMovement->rb) entityMovement->rb->SetKinematic(true);
   if (onPlayerDie) onPlayerDie->Raise();
+}
+
+void PlayerStats::Bind() {
+  engine::RegisterType<PlayerStats, EntityStats>("PlayerStats")
+      .Field("healthBar", &PlayerStats::healthBar)
+      .Field("shieldBar", &PlayerStats::shieldBar)
+      .Field("onPlayerDie", &PlayerStats::onPlayerDie)
+      .Method("GetExtraHP", &PlayerStats::GetExtraHP);
 }
 
 }  // namespace game

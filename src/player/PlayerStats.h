@@ -11,6 +11,8 @@ class GameEvent;
 
 class PlayerStats : public EntityStats {
  public:
+  static void Bind();
+
   engine::Ptr<BarScript> healthBar;
   engine::Ptr<BarScript> shieldBar;
   GameEvent* onPlayerDie = nullptr;

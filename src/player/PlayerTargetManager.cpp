@@ -3,6 +3,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/reflect/Field.h"
 #include "player/ComboTextHandler.h"
 #include "player/PlayerEnemyManager.h"
 
@@ -39,6 +40,18 @@ void PlayerTargetManager::OnEnemyHit(engine::GameObject* enemy) {
     myTargetEnemy = enemy;
     reTargetTimer = 0.f;
   }
+}
+
+void PlayerTargetManager::Bind() {
+  engine::RegisterType<PlayerTargetManager, engine::Component>("PlayerTargetManager")
+      .Field("myTargetEnemy", &PlayerTargetManager::myTargetEnemy)
+      .Field("playerEnemyManager", &PlayerTargetManager::playerEnemyManager)
+      .Field("reTargetTime", &PlayerTargetManager::reTargetTime)  // seconds >= 0
+      .Field("reTargetTimer", &PlayerTargetManager::reTargetTimer)
+      .Field("cth", &PlayerTargetManager::cth)
+      .Field("enemyCutOffDistance", &PlayerTargetManager::enemyCutOffDistance)  // metres >= 0
+      .Method("FaceTargetEnemy", &PlayerTargetManager::FaceTargetEnemy)
+      .Method<engine::GameObject>("OnEnemyHit", &PlayerTargetManager::OnEnemyHit);
 }
 
 }  // namespace game

@@ -11,6 +11,8 @@ namespace game {
 
 class PlayerTargetManager : public engine::Component {
  public:
+  static void Bind();
+
   engine::Ptr<engine::GameObject> myTargetEnemy;
   engine::Ptr<PlayerEnemyManager> playerEnemyManager;
   /// Seconds a target is held.

@@ -8,6 +8,8 @@ namespace game {
 
 class AnimatorVisualHelper : public engine::Component {
  public:
+  static void Bind();
+
   /// Shown during a long cast.
   engine::Ptr<engine::GameObject> longCastVisual;
 

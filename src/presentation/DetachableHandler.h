@@ -9,6 +9,8 @@ namespace game {
 
 class DetachableHandler : public engine::Component {
  public:
+  static void Bind();
+
   engine::Ptr<RagdollHandling> ragdollHandling;
   /// This fighter bleeds: decals and health hit visuals.
   bool isBloody = true;

@@ -8,6 +8,8 @@ namespace game {
 
 class EntityEffects : public engine::Component {
  public:
+  static void Bind();
+
   /// The hit volume that last hit this fighter.
   engine::Ptr<engine::Transform> hitter;
 

@@ -3,18 +3,18 @@
 #include "presentation/AnimatorVisualHelper.h"
 #include "presentation/DetachableHandler.h"
 #include "presentation/EntityEffects.h"
+#include "presentation/RagdollHandling.h"
 #include "presentation/SoundManager.h"
 
 namespace game {
 
+// Bases before the classes derived from them.
 void RegisterPresentationTypes() {
-  using engine::Component;
-  using engine::RegisterType;
-  RegisterType<EntityEffects, Component>("EntityEffects");
-  RegisterType<RagdollHandling, Component>("RagdollHandling");
-  RegisterType<DetachableHandler, Component>("DetachableHandler");
-  RegisterType<SoundManager, Component>("SoundManager");
-  RegisterType<AnimatorVisualHelper, Component>("AnimatorVisualHelper");
+  EntityEffects::Bind();
+  RagdollHandling::Bind();
+  DetachableHandler::Bind();
+  SoundManager::Bind();
+  AnimatorVisualHelper::Bind();
 }
 
 }  // namespace game

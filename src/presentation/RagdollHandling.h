@@ -8,6 +8,8 @@ namespace game {
 
 class RagdollHandling : public engine::Component {
  public:
+  static void Bind();
+
   /// Switches to ragdoll and throws the body along `direction` with `force`.
   void TurnOnRagdollmitForce(float force, engine::Vector3 direction) {
     thrownWith = force;

@@ -9,6 +9,8 @@ namespace game {
 
 class SoundManager : public engine::Component {
  public:
+  static void Bind();
+
   static inline engine::Ptr<SoundManager> Instance;
 
   /// The newest manager wins.

@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/reflect/Field.h"
 
 namespace game {
 
@@ -52,8 +53,7 @@ void ObjectPooler::OnEnable() {
     pooledObjectParent = folder;
     PooledQueue queue;
     for (int i = 0; i < pool.size; ++i)
-      if (engine::GameObject* copy = MakeCopy(pool.prefab, folder ? folder->transform() : nullptr))
-        queue.push(copy);
+      if (engine::GameObject* copy = MakeCopy(pool.prefab, folder ? folder->transform() : nullptr)) queue.push(copy);
     poolDictionary[pool.prefab] = std::move(queue);
   }
 }
@@ -85,8 +85,7 @@ engine::GameObject* ObjectPooler::SpawnFromPool(engine::Prefab* poolItem, const 
 void ObjectPooler::ReturnToPool(engine::GameObject* returnItem, engine::Prefab* returnItemKey) {
   auto it = returnItemKey ? poolDictionary.find(returnItemKey) : poolDictionary.end();
   if (it == poolDictionary.end()) {
-    engine::Log("Pool with tag " + (returnItemKey ? returnItemKey->name() : std::string("null")) +
-                " does not exist.");
+    engine::Log("Pool with tag " + (returnItemKey ? returnItemKey->name() : std::string("null")) + " does not exist.");
     return;
   }
   if (!returnItem) return;
@@ -99,10 +98,18 @@ void ObjectPooler::ReturnToPoolWithTime(engine::GameObject* returnItem, engine::
   StartCoroutine(ReturnCoroutine(returnItem, returnItemKey, returnTime));
 }
 
-engine::Routine ObjectPooler::ReturnCoroutine(engine::Ptr<engine::GameObject> returnItem,
-                                              engine::Prefab* returnItemKey, float returnTime) {
+engine::Routine ObjectPooler::ReturnCoroutine(engine::Ptr<engine::GameObject> returnItem, engine::Prefab* returnItemKey,
+                                              float returnTime) {
   co_await engine::WaitForSeconds(returnTime);
   ReturnToPool(returnItem.get(), returnItemKey);
+}
+
+void ObjectPooler::Bind() {
+  engine::RegisterRecord<Pool>("Pool").Field("prefab", &Pool::prefab).Field("size", &Pool::size);  // count >= 0
+  engine::RegisterType<ObjectPooler, engine::Component>("ObjectPooler")
+      .Field("masterParent", &ObjectPooler::masterParent)
+      .Field("pooledObjectParent", &ObjectPooler::pooledObjectParent)
+      .Field("pools", &ObjectPooler::pools);
 }
 
 }  // namespace game

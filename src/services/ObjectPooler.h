@@ -27,6 +27,8 @@ class PooledQueue {
 
 class ObjectPooler : public engine::Component {
  public:
+  static void Bind();
+
   struct Pool {
     engine::Prefab* prefab = nullptr;
     int size = 0;

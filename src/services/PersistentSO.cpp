@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/reflect/AssetDatabase.h"
+#include "platform/reflect/Field.h"
 #include "platform/reflect/Json.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/Files.h"
@@ -83,6 +84,14 @@ void PersistentSO::SaveAll() {
       return;
     }
   }
+}
+
+void PersistentSO::Bind() {
+  engine::RegisterType<PersistentSO, engine::Component>("PersistentSO")
+      .Field("persisterName", &PersistentSO::persisterName)
+      .Field("objectsToPersist", &PersistentSO::objectsToPersist)
+      .Field("shouldSave", &PersistentSO::shouldSave)
+      .Field("saveOnStart", &PersistentSO::saveOnStart);
 }
 
 }  // namespace game

@@ -14,6 +14,8 @@ namespace game {
 
 class PersistentSO : public engine::Component {
  public:
+  static void Bind();
+
   /// Prefix of this persister's file names; unique among persisters.
   std::string persisterName;
   /// An asset's index here is part of its file name.

@@ -6,7 +6,6 @@
 #include "arena/ArenaTypes.h"
 #include "combat/CombatTypes.h"
 #include "combat/HitEffect.h"
-#include "core/CombatCoreTypes.h"
 #include "core/CoreTypes.h"
 #include "core/EntityAirThrowability.h"
 #include "core/EntityAttackManager.h"

@@ -33,18 +33,18 @@ TEST_P(MeleeChain, RunsToItsEndThenCoolsDownThenRestarts) {
     Frames(1);
   }
   bool light = c.attack == &Light;
-  EXPECT_FALSE(light ? base->canLCombo : base->canHCombo);
-  EXPECT_EQ(light ? base->LcomboIndex : base->HcomboIndex, 0);
+  EXPECT_FALSE(light ? base->lightChain.ready : base->heavyChain.ready);
+  EXPECT_EQ(light ? base->lightChain.index : base->heavyChain.index, 0);
 
   // Within the cooldown an attack plays nothing and leaves the index at 0.
   base->anim->Play("SimpleLocomotion");
   Tick(0.5f);
   c.attack(*base);
   EXPECT_EQ(State(), "SimpleLocomotion");
-  EXPECT_EQ(light ? base->LcomboIndex : base->HcomboIndex, 0);
+  EXPECT_EQ(light ? base->lightChain.index : base->heavyChain.index, 0);
 
   Tick(0.2f);  // past 0.666 s since the chain ended
-  EXPECT_TRUE(light ? base->canLCombo : base->canHCombo);
+  EXPECT_TRUE(light ? base->lightChain.ready : base->heavyChain.ready);
   c.attack(*base);
   EXPECT_EQ(State(), c.expected.front());
 }
@@ -135,10 +135,10 @@ TEST_F(FighterTest, HitAndDeathCloseWindowsDrawAnIndexAndResetTheChains) {
   for (int i = 0; i < 40; ++i) {
     base->PlayLightMeleeAttack();
     base->PlayHeavyMeleeAttack();
-    EXPECT_EQ(base->LcomboIndex, 1);
+    EXPECT_EQ(base->lightChain.index, 1);
     base->PlayOnHitAnim();
-    EXPECT_EQ(base->LcomboIndex, 0);
-    EXPECT_EQ(base->HcomboIndex, 0);
+    EXPECT_EQ(base->lightChain.index, 0);
+    EXPECT_EQ(base->heavyChain.index, 0);
     float index = base->anim->GetFloat("HitIndex");
     ASSERT_EQ(index, std::floor(index));
     ASSERT_GE(index, 1.f);
@@ -151,7 +151,7 @@ TEST_F(FighterTest, HitAndDeathCloseWindowsDrawAnIndexAndResetTheChains) {
   base->PlayLightMeleeAttack();
   base->PlayOnDeathAnim();
   EXPECT_EQ(State(), "OnDeath");
-  EXPECT_EQ(base->LcomboIndex, 0);
+  EXPECT_EQ(base->lightChain.index, 0);
   EXPECT_GE(base->anim->GetFloat("DeathIndex"), 1.f);
   EXPECT_EQ(closer->closed, 41);
 }
@@ -178,17 +178,17 @@ TEST_F(FighterTest, WithoutAControllerEverythingIsANoOp) {
   b->PlayLightMeleeAttack();
   EXPECT_FALSE(b->GetIsInState("SimpleLocomotion"));
   EXPECT_FALSE(b->GetHasState("Melee_1"));
-  EXPECT_EQ(b->LcomboIndex, 1) << "the chain still counts; only the animation is missing";
+  EXPECT_EQ(b->lightChain.index, 1) << "the chain still counts; only the animation is missing";
 }
 
 TEST_F(FighterTest, APooledFighterComesBackWithItsChainsReady) {
   MakeFighter(Controller(kMelee5));
   for (int i = 0; i < 5; ++i) base->PlayLightMeleeAttack();
-  ASSERT_FALSE(base->canLCombo);
+  ASSERT_FALSE(base->lightChain.ready);
   root->SetActive(false);  // the cooldown routine ends here
   Tick(1);
   root->SetActive(true);
-  EXPECT_TRUE(base->canLCombo);
+  EXPECT_TRUE(base->lightChain.ready);
   base->PlayLightMeleeAttack();
   EXPECT_EQ(State(), "Melee_1");
 }

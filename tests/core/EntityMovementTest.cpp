@@ -80,12 +80,12 @@ TEST_F(FighterTest, ReturnToLocomotionReleasesTheMoverAndRestartsTheChains) {
   Tick(0.1f);
   base->PlayLightMeleeAttack();  // before locomotion: the chain goes on
   EXPECT_EQ(State(), "Melee_2");
-  EXPECT_EQ(base->LcomboIndex, 2);
+  EXPECT_EQ(base->lightChain.index, 2);
   EXPECT_EQ(mover->entityMovementState, State::UnderEffect);
   Tick(0.4f);
   EXPECT_EQ(State(), "SimpleLocomotion");
   EXPECT_EQ(mover->entityMovementState, State::Idle);
-  EXPECT_EQ(base->LcomboIndex, 0);
+  EXPECT_EQ(base->lightChain.index, 0);
   base->PlayLightMeleeAttack();
   EXPECT_EQ(State(), "Melee_1");
 }

@@ -1,6 +1,0 @@
-// Registers the air-state components and hooks by name.
-#pragma once
-
-namespace game {
-void RegisterAirTypes();
-}
