@@ -264,7 +264,7 @@ def explosive(name, pieces, solid_size, clip):
     for i, (pos, rot, scale, prim, mat) in enumerate(pieces):
         pname = "Piece_%d" % i
         kids.append(obj(pname, pos, [mesh(prim, mat), {"type": "BoxCollider"},
-                                     {"type": "Rigidbody", "mass": 0.6, "isKinematic": True, "drag": 0.2,
+                                     {"type": "Rigidbody", "mass": 0.8, "isKinematic": True, "drag": 0.2,
                                       "angularDrag": 0.3}], scale=scale, rot=rot))
         refs.append({"ref": pname, "component": "Rigidbody"})
         poss.append(pos)
@@ -274,7 +274,7 @@ def explosive(name, pieces, solid_size, clip):
         {"type": "BoxCollider", "size": solid_size, "center": [0, solid_size[1] / 2, 0]},
         {"type": "SphereCollider", "isTrigger": True, "radius": max(solid_size) * 0.75, "center": [0, solid_size[1] / 2, 0]},
         {"type": "ExplosiveInteractable", "initalChildrenpositions": poss, "initalChildrenrotations": rots,
-         "childrenRBS": refs, "explosionForce": 3.0, "radius": 3.0, "explosiveDamaging": True, "entityLayermask": 1,
+         "childrenRBS": refs, "explosionForce": 1.8, "radius": 3.0, "explosiveDamaging": True, "entityLayermask": 1,
          "boomAbility": "hazards/explosion", "explosiv": {"ref": "Explosion"}},
     ]
     return obj(name, None, comps, kids, tag="Interactable")
