@@ -72,11 +72,15 @@ void BM_ChainReaction_Engine(benchmark::State& state) {
 
   std::vector<GameObject*> live(kProps);
   int exploded = 0;
+  long long chainAllocs = 0;
   auto episode = [&] {
     for (int i = 0; i < kProps; ++i) live[size_t(i)] = pooler->SpawnFromPool(crate, PropPosition(i), math::identity);
     eng.Tick(kStep);
+    // Only the explosions and the frames they run in count; spawning and returning are the pool's business.
+    const long long before = bench::allocations.load();
     live[kFirst]->GetComponent<game::ExplosiveInteractable>()->DoShatterWithExplosion(nullptr);
     for (int s = 1; s < kSteps; ++s) eng.Tick(kStep);
+    chainAllocs += bench::allocations.load() - before;
     for (GameObject* go : live) {
       exploded += go->GetComponent<game::ExplosiveInteractable>()->shattered;
       pooler->ReturnToPool(go, crate);
