@@ -88,9 +88,12 @@ void BM_ChainReaction_Engine(benchmark::State& state) {
   };
   for (int i = 0; i < 3; ++i) episode();  // warm the pool, the contact buffers and the delayed calls
   exploded = 0;
+  chainAllocs = 0;
   bench::AllocScope allocs;
   for (auto _ : state) episode();
-  state.counters["allocs/explosion"] = double(allocs.Per(state.iterations())) / double(kProps);
+  state.counters["allocs/explosion"] = double(chainAllocs) / double(state.iterations()) / double(kProps);
+  // Spawning and returning the 30 crates, which the pool and the physics world pay for, not the explosions.
+  state.counters["allocs/episode"] = double(allocs.Per(state.iterations()));
   state.counters["exploded/episode"] = double(exploded) / double(state.iterations());
   state.counters["s/step"] = benchmark::Counter(double(state.iterations()) * kSteps,
                                                 benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
