@@ -11,6 +11,7 @@
 #include "core/AbilityData.h"
 #include "core/EntityAirThrowability.h"
 #include "core/VariableAssets.h"
+#include "platform/anim/Animator.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/Rigidbody.h"
 #include "services/ObjectPooler.h"
@@ -144,6 +145,23 @@ TEST_F(ArenaTest, BrokenTemplatesEachLogOneLineAndTheRoomGoesOn) {
   Tick(1.2f);
   EXPECT_EQ(trap->GetComponent<TimedEF>()->trapState, TimedEF::trapStates::activated) << "a bare trap still cycles";
   EXPECT_EQ(good->GetComponent<TimedEF>()->trapState, TimedEF::trapStates::activated);
+}
+
+}  // namespace
+
+namespace {
+
+// A fighter standing against the shipped bumper is thrown straight back from it.
+TEST_F(ArenaTest, ABumperThrowsAFighterBackAwayFromIt) {
+  GameObject* bumper = Place("prefabs/props/bumper", {0, 0, 0});
+  Fighter enemy = Spawn(false, 5.f);
+  MoveTo(enemy, {0.95f, 0, 0});
+  Frames(3);
+  auto* body = enemy.root->GetComponent<Rigidbody>();
+  const Vector3 v = body->velocity();
+  EXPECT_GT(v.x, 1.f) << "pushed away along the line from the bumper";
+  EXPECT_LT(std::abs(v.z), 0.5f);
+  EXPECT_TRUE(bumper->GetComponent<Animator>()->IsInState("Bounce")) << "the bumper bounces";
 }
 
 }  // namespace
