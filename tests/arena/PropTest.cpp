@@ -165,3 +165,24 @@ TEST_F(ArenaTest, ABumperThrowsAFighterBackAwayFromIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// A fighter thrown into a crate breaks it; one walking into it does not.
+TEST_F(ArenaTest, OnlyAnAirborneFighterBreaksACrateByTouchingIt) {
+  for (bool airborne : {false, true}) {
+    SCOPED_TRACE(airborne ? "airborne" : "walking");
+    const Vector3 at(0, 0, airborne ? 10.f : 0.f);
+    GameObject* crate = Place("prefabs/props/explosive_crate", at);
+    Fighter enemy = Spawn(false, 20.f);
+    MoveTo(enemy, at + Vector3(-3.f, 0, 0));
+    Frames(2);
+    enemy.root->GetComponent<EntityAirThrowability>()->inAir = airborne;
+    MoveTo(enemy, at + Vector3(-1.1f, 0, 0));
+    Frames(1);
+    EXPECT_EQ(crate->GetComponent<ExplosiveInteractable>()->shattered, airborne);
+    enemy.root->SetActive(false);
+  }
+}
+
+}  // namespace
