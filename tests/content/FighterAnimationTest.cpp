@@ -210,7 +210,8 @@ TEST_F(FighterAnimationTest, ShippedAbilitiesMatchTheirClips) {
   ASSERT_NE(c, nullptr);
   for (const std::string& id : db->AssetIds()) {
     auto* ability = db->Get<game::AbilitySO>(id);
-    if (!ability) continue;
+    // Hazards are applied by traps and exploding props, never cast by a fighter.
+    if (!ability || id.rfind("hazards/", 0) == 0) continue;
     std::vector<std::string> states = StatesOf(*c, ability->animStateName);
     for (const std::string& state : states) {
       const AnimationClip* clip = ClipOf(*c, 0, state);
