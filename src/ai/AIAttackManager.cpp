@@ -15,7 +15,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
-#include "player/PlayerMovement.h"
+#include "core/FighterHooks.h"
 
 namespace game {
 
@@ -90,7 +90,8 @@ void AIAttackManager::SafetyChecks() {
   if (!GameStateManager::IsPlaying() || (entityStats && !entityStats->isAlive)) return;
   if (enemyMovement && !enemyMovement->myTarget)
     if (engine::Scene* scene = engine::Scene::Active())
-      if (auto* player = scene->FindObjectOfType<PlayerMovement>()) enemyMovement->myTarget = player->transform();
+      if (auto* player = dynamic_cast<engine::Component*>(scene->FindObjectOfType<PlayerMover>()))
+        enemyMovement->myTarget = player->transform();
   if (!entityStats) entityStats = GetComponent<EntityStats>();
   engine::Transform* target = enemyMovement ? static_cast<engine::Transform*>(enemyMovement->myTarget) : nullptr;
   if (target && !targetEc) targetEc = target->gameObject()->GetComponent<EntityCasting>();

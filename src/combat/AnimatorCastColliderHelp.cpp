@@ -5,12 +5,11 @@
 #include "combat/CastCollider.h"
 #include "combat/EntityCasting.h"
 #include "combat/FollowCaster.h"
-#include "core/EntityController.h"
+#include "core/FighterHooks.h"
 #include "core/EntityMovement.h"
 #include "core/EntityStats.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
-#include "presentation/AnimatorVisualHelper.h"
 #include "services/ObjectPooler.h"
 
 namespace game {
@@ -20,8 +19,8 @@ using CombatStates = EntityCasting::CombatStates;
 void AnimatorCastColliderHelp::Start() {
   entityStats = GetComponentInParent<EntityStats>();
   eC = GetComponentInParent<EntityCasting>();
-  avh = GetComponent<AnimatorVisualHelper>();
-  if (auto* controller = GetComponentInParent<EntityController>()) isPlayer = controller->isPlayer;
+  avh = PtrOfHook<AnimatorVisualHelper>(GetComponent<FighterCastVisuals>());
+  if (auto* role = GetComponentInParent<FighterRole>()) isPlayer = role->IsPlayerRole();
 }
 
 engine::GameObject* AnimatorCastColliderHelp::SlotObject(int slot) const {
@@ -61,9 +60,9 @@ void AnimatorCastColliderHelp::CloseAll() {
     CloseCollidermitIndex(slot);
   }
   for (int i = 0; i < int(TGList.size()); ++i) CloseTGmitIndex(i);
-  if (avh) {
-    avh->CloseParryVisual();
-    if (avh->longCastVisual) avh->longCastVisual->SetActive(false);
+  if (auto* visuals = HookOf<FighterCastVisuals>(avh)) {
+    visuals->CloseParryVisual();
+    visuals->HideLongCastVisual();
   }
 }
 
@@ -110,7 +109,7 @@ void AnimatorCastColliderHelp::OpenTimedAoeBoxCollider() {
   SetCombatState(int(CombatStates::Attacking));
   if (!timedGroundBoxCollider) return;
   timedGroundBoxCollider->gameObject()->SetActive(false);
-  if (avh) avh->DoGroundCastFX();
+  if (auto* visuals = HookOf<FighterCastVisuals>(avh)) visuals->DoGroundCastFX();
   timedGroundBoxCollider->gameObject()->SetActive(true);
 }
 

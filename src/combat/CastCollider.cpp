@@ -1,6 +1,6 @@
 #include "combat/CastCollider.h"
 
-#include "arena/ExplosiveInteractable.h"
+#include "core/FighterHooks.h"
 #include "combat/AnimatorCastColliderHelp.h"
 #include "combat/EntityCasting.h"
 #include "combat/RangedCastCollider.h"
@@ -12,7 +12,6 @@
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Rigidbody.h"
-#include "presentation/EntityEffects.h"
 #include "services/ObjectPooler.h"
 
 namespace game {
@@ -110,7 +109,7 @@ void CastCollider::Main(engine::Collider* other) {
   engine::GameObject* target = physics::ContactObject(other);
   if (!target) return;
 
-  if (auto* prop = target->GetComponent<ExplosiveInteractable>()) {
+  if (auto* prop = target->GetComponent<Interactable>()) {
     prop->DoShatterWithExplosion(transform());
     return;
   }
@@ -135,7 +134,7 @@ void CastCollider::Main(engine::Collider* other) {
   if (caster && caster->CompareTag("Enemy") && target->CompareTag("Enemy")) return;
   auto* es = target->GetComponent<EntityStats>();
   if (!es) return;
-  if (es->ef) es->ef->hitter = transform();
+  if (auto* visuals = HookOf<FighterHitVisuals>(es->ef)) visuals->SetHitter(transform());
   if (es->health < 1 || es->isImmune) return;
   if (es->isBlocking && es->scc && es->scc->ShieldHitLogic()) return;
   if (!myAbility) return;  // an unarmed volume touches but cannot hurt

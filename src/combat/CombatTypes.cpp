@@ -11,14 +11,11 @@
 #include "combat/ScaleTelegraph.h"
 #include "combat/ShieldCastCollider.h"
 #include "combat/TelegraphChain.h"
-// Registration copies components, so every referenced type must be complete here.
 #include "core/EntityMovement.h"
 #include "core/EntityStats.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/reflect/Field.h"
-#include "player/PlayerTargetManager.h"
-#include "presentation/AnimatorVisualHelper.h"
 #include "services/ObjectPooler.h"
 
 namespace game {

@@ -1,6 +1,6 @@
 #include "combat/HitVolumeSteps.h"
 
-#include "arena/ExplosiveInteractable.h"
+#include "core/FighterHooks.h"
 #include "combat/CastCollider.h"
 #include "combat/EntityCasting.h"
 #include "core/EntityStats.h"
@@ -13,7 +13,7 @@ engine::GameObject* AcceptContact(CastCollider& volume, engine::Collider* other)
   if (volume.SafetyCheck(other)) return nullptr;
   engine::GameObject* target = physics::ContactObject(other);
   if (!target) return nullptr;
-  if (auto* prop = target->GetComponent<ExplosiveInteractable>()) {
+  if (auto* prop = target->GetComponent<Interactable>()) {
     prop->DoShatterWithExplosion(volume.transform());
     return nullptr;
   }

@@ -4,7 +4,7 @@
 #include "core/PhysicsBridge.h"
 #include "platform/core/Random.h"
 #include "platform/core/Transform.h"
-#include "presentation/SoundManager.h"
+#include "core/FighterHooks.h"
 #include "services/ObjectPooler.h"
 
 namespace game {
@@ -69,7 +69,7 @@ void RangedCastCollider::DoFx() {
 
 engine::Routine RangedCastCollider::DelayedSpawnSound() {
   co_await engine::WaitForSeconds(engine::Random::Range(0.01f, 0.05f));
-  if (SoundManager::Instance) SoundManager::Instance->PlayRangedSpawn(transform()->position());
+  if (auto* sounds = FighterSounds::Current()) sounds->PlayRangedSpawn(transform()->position());
 }
 
 }  // namespace game

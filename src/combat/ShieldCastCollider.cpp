@@ -5,7 +5,7 @@
 #include "core/EntityStats.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Transform.h"
-#include "presentation/SoundManager.h"
+#include "core/FighterHooks.h"
 
 namespace game {
 
@@ -71,7 +71,7 @@ bool ShieldCastCollider::ShieldHitLogic() {
   if (shieldAnim) shieldAnim->SetTrigger("Trigger");
   if (size_t(hits) < shieldHitIndicators.size() && shieldHitIndicators[size_t(hits)])
     shieldHitIndicators[size_t(hits)]->SetActive(false);
-  if (SoundManager::Instance) SoundManager::Instance->PlayOnHitBlock(transform()->position());
+  if (auto* sounds = FighterSounds::Current()) sounds->PlayOnHitBlock(transform()->position());
   return true;
 }
 

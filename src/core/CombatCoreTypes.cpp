@@ -1,26 +1,16 @@
 #include "core/CombatCoreTypes.h"
 
-// Registration copies components, so every referenced type must be complete here.
-#include "ai/AIStats.h"
-#include "combat/EntityCasting.h"
-#include "combat/HitEffect.h"
-#include "combat/ShieldCastCollider.h"
 #include "core/AbilityData.h"
 #include "core/AirTypes.h"
 #include "core/EntityActionHolder.h"
 #include "core/EntityActionManager.h"
 #include "core/EntityAirThrowability.h"
 #include "core/EntityAttackManager.h"
-#include "core/EntityController.h"
 #include "core/EntityMovement.h"
 #include "core/EntityPassives.h"
 #include "core/EntityStats.h"
 #include "platform/physics/Collider.h"
 #include "platform/reflect/Field.h"
-#include "player/PlayerTargetManager.h"
-#include "presentation/DetachableHandler.h"
-#include "presentation/EntityEffects.h"
-#include "services/ObjectPooler.h"
 
 namespace game {
 
@@ -203,12 +193,6 @@ void RegisterCombatCoreTypes() {
       .Method("KeepInAir", &EAT::KeepInAir)
       .Method<GameObject>("LaunchMe", &EAT::LaunchMe);
   RegisterAirTypes();
-  RegisterType<EntityController, Component>("EntityController")
-      .Field("isPlayer", &EntityController::isPlayer)
-      .Field("playerEnemyDetector", &EntityController::playerEnemyDetector)
-      .Field("hf", &EntityController::hf)
-      .Field("aistats", &EntityController::aistats)
-      .Field("targetManager", &EntityController::targetManager);
 }
 
 }  // namespace game

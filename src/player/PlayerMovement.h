@@ -7,11 +7,13 @@
 #include "core/EntityMovement.h"
 #include "platform/core/Math.h"
 #include "platform/ui/Joystick.h"
-#include "ui/CanvasHelper.h"
+#include "core/FighterHooks.h"
 
 namespace game {
 
-class PlayerMovement : public EntityMovement {
+class CanvasHelper;
+
+class PlayerMovement : public EntityMovement, public PlayerMover {
  public:
   engine::Ptr<engine::Joystick> playerJoystick;
   /// Squared stick length above which the player turns.
@@ -47,7 +49,3 @@ class PlayerMovement : public EntityMovement {
 };
 
 }  // namespace game
-
-// Types held by reference, completed here so that copies of this component
-// compile wherever it is used.
-#include "core/EntityStats.h"

@@ -14,8 +14,6 @@
 #include "player/PlayerMovement.h"
 #include "player/PlayerStats.h"
 #include "player/PlayerTargetManager.h"
-#include "ui/BarScript.h"
-#include "ui/CanvasHelper.h"
 
 namespace game {
 

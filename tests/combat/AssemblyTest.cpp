@@ -7,7 +7,7 @@
 #include "combat/CombatFixture.h"
 #include "combat/HitEffect.h"
 #include "core/EntityAirThrowability.h"
-#include "core/EntityController.h"
+#include "assembly/EntityController.h"
 #include "core/GameEventListener.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "player/PlayerMovement.h"

@@ -10,7 +10,7 @@
 #include "core/CoreTypes.h"
 #include "core/EntityAirThrowability.h"
 #include "core/EntityAttackManager.h"
-#include "core/EntityController.h"
+#include "assembly/EntityController.h"
 #include "core/EntityMovement.h"
 #include "core/EntityPassives.h"
 #include "core/GameEventListener.h"

@@ -5,7 +5,7 @@
 
 #include "ai/AIStats.h"
 #include "combat/CombatFixture.h"
-#include "core/EntityController.h"
+#include "assembly/EntityController.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Transform.h"
 #include "platform/reflect/AssetDatabase.h"

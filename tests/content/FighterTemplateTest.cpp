@@ -18,7 +18,7 @@
 #include "core/AirStateHooks.h"
 #include "core/EntityAirThrowability.h"
 #include "core/EntityBase.h"
-#include "core/EntityController.h"
+#include "assembly/EntityController.h"
 #include "core/EntityMovement.h"
 #include "core/EntityStats.h"
 #include "platform/anim/Animator.h"

@@ -2,6 +2,7 @@
 
 #include "ai/AITypes.h"
 #include "arena/ArenaTypes.h"
+#include "assembly/AssemblyTypes.h"
 #include "combat/CombatTypes.h"
 #include "core/CombatCoreTypes.h"
 #include "core/CoreTypes.h"
@@ -59,6 +60,7 @@ void RegisterAllTypes() {
   game::RegisterPlayerTypes();
   game::RegisterCamFollow();
   game::RegisterAITypes();
+  game::RegisterAssemblyTypes();
   game::RegisterArenaTypes();
   game::RegisterPresentationTypes();
 }
