@@ -9,13 +9,13 @@
 #include "core/EntityAirThrowability.h"
 #include "core/EntityAttackManager.h"
 #include "core/EntityStats.h"
+#include "core/FighterHooks.h"
 #include "core/GameStateManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
-#include "core/FighterHooks.h"
 
 namespace game {
 

@@ -1,6 +1,5 @@
 #include "combat/CastCollider.h"
 
-#include "core/FighterHooks.h"
 #include "combat/AnimatorCastColliderHelp.h"
 #include "combat/EntityCasting.h"
 #include "combat/RangedCastCollider.h"
@@ -8,6 +7,7 @@
 #include "core/AnimatorBools.h"
 #include "core/EntityMovement.h"
 #include "core/EntityStats.h"
+#include "core/FighterHooks.h"
 #include "core/PhysicsBridge.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"

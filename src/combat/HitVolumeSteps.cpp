@@ -1,9 +1,9 @@
 #include "combat/HitVolumeSteps.h"
 
-#include "core/FighterHooks.h"
 #include "combat/CastCollider.h"
 #include "combat/EntityCasting.h"
 #include "core/EntityStats.h"
+#include "core/FighterHooks.h"
 #include "core/PhysicsBridge.h"
 #include "platform/core/Transform.h"
 

@@ -1,10 +1,10 @@
 #include "combat/RangedCastCollider.h"
 
 #include "combat/EntityCasting.h"
+#include "core/FighterHooks.h"
 #include "core/PhysicsBridge.h"
 #include "platform/core/Random.h"
 #include "platform/core/Transform.h"
-#include "core/FighterHooks.h"
 #include "services/ObjectPooler.h"
 
 namespace game {

@@ -3,9 +3,9 @@
 #include "combat/EntityCasting.h"
 #include "core/EntityMovement.h"
 #include "core/EntityStats.h"
+#include "core/FighterHooks.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Transform.h"
-#include "core/FighterHooks.h"
 
 namespace game {
 

@@ -30,7 +30,8 @@ float SqrLength(Vector2 v) { return v.x * v.x + v.y * v.y; }
 void PlayerMovement::DoOnStart() {
   EntityMovement::DoOnStart();
   eac = GetComponent<EntityActionManager>();
-  if (engine::Scene* scene = engine::Scene::Active()) ch = engine::PtrByType<CanvasHelper>(dynamic_cast<engine::Object*>(scene->FindObjectOfType<PauseControl>()));
+  if (engine::Scene* scene = engine::Scene::Active())
+    ch = engine::PtrByType<CanvasHelper>(dynamic_cast<engine::Object*>(scene->FindObjectOfType<PauseControl>()));
   es = GetComponent<EntityStats>();
   if (!playerJoystick) playerJoystick = FindJoystick();
   moveSpeed += kExtraSpeed;

@@ -5,9 +5,9 @@
 
 #include "core/EntityActionManager.h"
 #include "core/EntityMovement.h"
+#include "core/FighterHooks.h"
 #include "platform/core/Math.h"
 #include "platform/ui/Joystick.h"
-#include "core/FighterHooks.h"
 
 namespace game {
 

@@ -119,7 +119,8 @@ class Ptr : public detail::PtrSlot {
  public:
   Ptr() = default;
   Ptr(std::nullptr_t) {}
-  Ptr(T* p) : PtrSlot(const_cast<Object*>(static_cast<const Object*>(p)), const_cast<void*>(static_cast<const void*>(p))) {}
+  Ptr(T* p)
+      : PtrSlot(const_cast<Object*>(static_cast<const Object*>(p)), const_cast<void*>(static_cast<const void*>(p))) {}
   template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
   Ptr(const Ptr<U>& o) : Ptr(static_cast<T*>(o.get())) {}
   Ptr& operator=(T* p) { return *this = Ptr(p); }

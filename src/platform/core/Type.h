@@ -224,5 +224,4 @@ void FillTypeInfo(TypeInfo& info) {
 }
 }  // namespace detail
 
-
 }  // namespace engine
