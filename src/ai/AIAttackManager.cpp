@@ -9,6 +9,7 @@
 #include "core/EntityAirThrowability.h"
 #include "core/EntityAttackManager.h"
 #include "core/EntityStats.h"
+#include "core/FighterHooks.h"
 #include "core/GameStateManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -16,7 +17,6 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/reflect/Field.h"
-#include "player/PlayerMovement.h"
 
 namespace game {
 
@@ -91,7 +91,8 @@ void AIAttackManager::SafetyChecks() {
   if (!GameStateManager::IsPlaying() || (entityStats && !entityStats->isAlive)) return;
   if (enemyMovement && !enemyMovement->myTarget)
     if (engine::Scene* scene = engine::Scene::Active())
-      if (auto* player = scene->FindObjectOfType<PlayerMovement>()) enemyMovement->myTarget = player->transform();
+      if (auto* player = dynamic_cast<engine::Component*>(scene->FindObjectOfType<PlayerMover>()))
+        enemyMovement->myTarget = player->transform();
   if (!entityStats) entityStats = GetComponent<EntityStats>();
   engine::Transform* target = enemyMovement ? static_cast<engine::Transform*>(enemyMovement->myTarget) : nullptr;
   if (target && !targetEc) targetEc = target->gameObject()->GetComponent<EntityCasting>();

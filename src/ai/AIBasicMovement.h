@@ -54,7 +54,3 @@ class AIFleeMovement : public AIBasicMovement {
 };
 
 }  // namespace game
-
-// Types held by reference, completed here so that copies of this component
-// compile wherever it is used.
-#include "core/EntityStats.h"

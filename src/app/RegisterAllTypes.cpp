@@ -2,6 +2,7 @@
 
 #include "ai/AITypes.h"
 #include "arena/ArenaTypes.h"
+#include "assembly/AssemblyTypes.h"
 #include "combat/CombatTypes.h"
 #include "core/CoreTypes.h"
 #include "platform/anim/AnimationClip.h"
@@ -57,6 +58,7 @@ void RegisterAllTypes() {
   RegisterCombatTypes();
   RegisterPlayerTypes();
   RegisterAITypes();
+  RegisterAssemblyTypes();
   RegisterArenaTypes();
   RegisterPresentationTypes();
 }

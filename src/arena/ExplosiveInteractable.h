@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "core/FighterHooks.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/physics/Collider.h"
@@ -15,7 +16,7 @@ namespace game {
 
 class AbilityFunctional;
 
-class ExplosiveInteractable : public engine::Component {
+class ExplosiveInteractable : public engine::Component, public Interactable {
  public:
   static void Bind();
 
@@ -46,7 +47,7 @@ class ExplosiveInteractable : public engine::Component {
   void OnTriggerEnter(engine::Collider* other) override;
 
   /// Explodes now, scattering the pieces away from `hitter`; a shattered prop ignores it.
-  void DoShatterWithExplosion(engine::Transform* hitter);
+  void DoShatterWithExplosion(engine::Transform* hitter) override;
   /// Explodes after `invokeTime` seconds of scaled time.
   void InvokeShatter(float invokeTime, engine::Transform* hitter);
   void HiddenShatter();

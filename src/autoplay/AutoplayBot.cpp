@@ -47,7 +47,7 @@ constexpr int kCrowd = 3;
 // Projectiles nearer than this are answered.
 constexpr float kShotReach = 6.f;
 // Seconds between two strings of blows, and between blows of one string.
-constexpr float kBreathMin = 0.5f, kBreathMax = 0.7f;
+constexpr float kBreathMin = 0.35f, kBreathMax = 0.5f;
 
 // What the bot does with a slot, read from the ability the slot holds (a person
 // reads the button's icon).

@@ -5,13 +5,12 @@
 #include "combat/CastCollider.h"
 #include "combat/EntityCasting.h"
 #include "combat/FollowCaster.h"
-#include "core/EntityController.h"
 #include "core/EntityMovement.h"
 #include "core/EntityStats.h"
+#include "core/FighterHooks.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/reflect/Field.h"
-#include "presentation/AnimatorVisualHelper.h"
 #include "services/ObjectPooler.h"
 
 namespace game {
@@ -21,8 +20,8 @@ using CombatStates = EntityCasting::CombatStates;
 void AnimatorCastColliderHelp::Start() {
   entityStats = GetComponentInParent<EntityStats>();
   eC = GetComponentInParent<EntityCasting>();
-  avh = GetComponent<AnimatorVisualHelper>();
-  if (auto* controller = GetComponentInParent<EntityController>()) isPlayer = controller->isPlayer;
+  avh = PtrOfHook<AnimatorVisualHelper>(GetComponent<FighterCastVisuals>());
+  if (auto* role = GetComponentInParent<FighterRole>()) isPlayer = role->IsPlayerRole();
 }
 
 engine::GameObject* AnimatorCastColliderHelp::SlotObject(int slot) const {
@@ -62,9 +61,9 @@ void AnimatorCastColliderHelp::CloseAll() {
     CloseCollidermitIndex(slot);
   }
   for (int i = 0; i < int(TGList.size()); ++i) CloseTGmitIndex(i);
-  if (avh) {
-    avh->CloseParryVisual();
-    if (avh->longCastVisual) avh->longCastVisual->SetActive(false);
+  if (auto* visuals = HookOf<FighterCastVisuals>(avh)) {
+    visuals->CloseParryVisual();
+    visuals->HideLongCastVisual();
   }
 }
 
@@ -111,7 +110,7 @@ void AnimatorCastColliderHelp::OpenTimedAoeBoxCollider() {
   SetCombatState(int(CombatStates::Attacking));
   if (!timedGroundBoxCollider) return;
   timedGroundBoxCollider->gameObject()->SetActive(false);
-  if (avh) avh->DoGroundCastFX();
+  if (auto* visuals = HookOf<FighterCastVisuals>(avh)) visuals->DoGroundCastFX();
   timedGroundBoxCollider->gameObject()->SetActive(true);
 }
 

@@ -69,11 +69,3 @@ class AnimatorCastColliderHelp : public engine::Component {
 };
 
 }  // namespace game
-
-// Types held by reference, completed here so that copies of this component
-// compile wherever it is used.
-#include "combat/CastCollider.h"
-#include "combat/EntityCasting.h"
-#include "core/EntityStats.h"
-#include "platform/core/Transform.h"
-#include "presentation/AnimatorVisualHelper.h"

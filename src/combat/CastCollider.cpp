@@ -1,6 +1,5 @@
 #include "combat/CastCollider.h"
 
-#include "arena/ExplosiveInteractable.h"
 #include "combat/AnimatorCastColliderHelp.h"
 #include "combat/EntityCasting.h"
 #include "combat/RangedCastCollider.h"
@@ -8,12 +7,12 @@
 #include "core/AnimatorBools.h"
 #include "core/EntityMovement.h"
 #include "core/EntityStats.h"
+#include "core/FighterHooks.h"
 #include "core/PhysicsBridge.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/reflect/Field.h"
-#include "presentation/EntityEffects.h"
 #include "services/ObjectPooler.h"
 
 namespace game {
@@ -111,7 +110,7 @@ void CastCollider::Main(engine::Collider* other) {
   engine::GameObject* target = physics::ContactObject(other);
   if (!target) return;
 
-  if (auto* prop = target->GetComponent<ExplosiveInteractable>()) {
+  if (auto* prop = target->GetComponent<Interactable>()) {
     prop->DoShatterWithExplosion(transform());
     return;
   }
@@ -136,7 +135,7 @@ void CastCollider::Main(engine::Collider* other) {
   if (caster && caster->CompareTag("Enemy") && target->CompareTag("Enemy")) return;
   auto* es = target->GetComponent<EntityStats>();
   if (!es) return;
-  if (es->ef) es->ef->hitter = transform();
+  if (auto* visuals = HookOf<FighterHitVisuals>(es->ef)) visuals->SetHitter(transform());
   if (es->health < 1 || es->isImmune) return;
   if (es->isBlocking && es->scc && es->scc->ShieldHitLogic()) return;
   if (!myAbility) return;  // an unarmed volume touches but cannot hurt

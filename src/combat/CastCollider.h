@@ -60,9 +60,3 @@ class CastCollider : public engine::Component {
 };
 
 }  // namespace game
-
-// Types held by reference, completed here so that copies of this component
-// compile wherever it is used.
-#include "combat/EntityCasting.h"
-#include "platform/physics/Collider.h"
-#include "services/ObjectPooler.h"

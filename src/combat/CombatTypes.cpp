@@ -12,6 +12,12 @@
 #include "combat/ScaleTelegraph.h"
 #include "combat/ShieldCastCollider.h"
 #include "combat/TelegraphChain.h"
+#include "core/EntityMovement.h"
+#include "core/EntityStats.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/reflect/Field.h"
+#include "services/ObjectPooler.h"
 
 namespace game {
 

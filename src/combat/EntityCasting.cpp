@@ -7,12 +7,12 @@
 #include "core/AnimatorBools.h"
 #include "core/EntityMovement.h"
 #include "core/EntityStats.h"
+#include "core/FighterHooks.h"
 #include "core/PhysicsBridge.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/reflect/Field.h"
-#include "player/PlayerTargetManager.h"
 #include "services/ObjectPooler.h"
 
 namespace game {
@@ -71,7 +71,7 @@ void EntityCasting::Start() {
   objectPooler = ObjectPooler::Instance;
   animatorCastColliderHelp = GetComponentInChildren<AnimatorCastColliderHelp>(true);
   entityStats = GetComponent<EntityStats>();
-  playerEM = GetComponent<PlayerTargetManager>();
+  playerEM = PtrOfHook<PlayerTargetManager>(GetComponent<FighterAim>());
   // The block volume sets itself up on its first activation, then hides again.
   if (CastCollider* block = Slot(0)) block->gameObject()->SetActive(true);
 }
@@ -145,7 +145,7 @@ void EntityCasting::AssignMyAbility(AbilitySO* ability, AugmentSO* augment) {
 }
 
 void EntityCasting::FaceEnemy() {
-  if (playerEM) playerEM->FaceTargetEnemy();
+  if (auto* aim = HookOf<FighterAim>(playerEM)) aim->FaceTargetEnemy();
 }
 
 void EntityCasting::DoRangedAttack_One() { SpawnOrb(0); }

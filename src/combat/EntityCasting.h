@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/AbilityData.h"
+#include "core/FighterHooks.h"
 #include "core/GameEvent.h"
 #include "core/VariableAssets.h"
 #include "platform/core/Component.h"
@@ -20,7 +21,7 @@ class PlayerTargetManager;
 class AnimatorCastColliderHelp;
 class EntityStats;
 
-class EntityCasting : public engine::Component {
+class EntityCasting : public engine::Component, public FighterCaster {
  public:
   static void Bind();
 
@@ -54,7 +55,7 @@ class EntityCasting : public engine::Component {
 
   void Start() override;
 
-  void Cast(CastType castType, AbilitySO* ability, AugmentSO* augment);
+  void Cast(CastType castType, AbilitySO* ability, AugmentSO* augment) override;
   void AssignMyAbility(AbilitySO* ability, AugmentSO* augment);
   void DoRangedAttack_One();
   void DoRangedNumber(int number);
@@ -67,13 +68,3 @@ class EntityCasting : public engine::Component {
 };
 
 }  // namespace game
-
-// Types held by reference, completed here so that copies of this component
-// compile wherever it is used.
-#include "combat/AnimatorCastColliderHelp.h"
-#include "combat/CastCollider.h"
-#include "core/EntityMovement.h"
-#include "core/EntityStats.h"
-#include "platform/core/Transform.h"
-#include "player/PlayerTargetManager.h"
-#include "services/ObjectPooler.h"

@@ -6,10 +6,9 @@
 #include "core/EntityAirThrowability.h"
 #include "core/EntityMovement.h"
 #include "core/EntityStats.h"
+#include "core/FighterHooks.h"
 #include "platform/core/Transform.h"
 #include "platform/reflect/Field.h"
-#include "presentation/EntityEffects.h"
-#include "presentation/SoundManager.h"
 
 namespace game {
 
@@ -18,7 +17,7 @@ void GrabCastCollider::Main(engine::Collider* other) {
   if (!target) return;
   EntityStats* es = hitsteps::StruckStats(target);
   if (!es || !es->isGrabbable) return;
-  if (es->ef) es->ef->hitter = transform();
+  if (auto* visuals = HookOf<FighterHitVisuals>(es->ef)) visuals->SetHitter(transform());
   // No block test: a raised shield does not stop a grab.
   if (es->health < 1 || es->isImmune) return;
   if (auto* help = es->GetComponentInChildren<AnimatorCastColliderHelp>()) help->CloseAll();
@@ -46,7 +45,7 @@ void GrabCastCollider::Main(engine::Collider* other) {
   es->GetGrabbed();
   if (EntityStats* grabber = myCaster ? myCaster->gameObject()->GetComponent<EntityStats>() : nullptr)
     EntityStats::LinkGrab(*grabber, *es);
-  if (SoundManager::Instance) SoundManager::Instance->PlayOnParry(transform()->position());
+  if (auto* sounds = FighterSounds::Current()) sounds->PlayOnParry(transform()->position());
 }
 
 void GrabCastCollider::Bind() { engine::RegisterType<GrabCastCollider, CastCollider>("GrabCastCollider"); }

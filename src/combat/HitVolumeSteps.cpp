@@ -1,9 +1,9 @@
 #include "combat/HitVolumeSteps.h"
 
-#include "arena/ExplosiveInteractable.h"
 #include "combat/CastCollider.h"
 #include "combat/EntityCasting.h"
 #include "core/EntityStats.h"
+#include "core/FighterHooks.h"
 #include "core/PhysicsBridge.h"
 #include "platform/core/Transform.h"
 
@@ -13,7 +13,7 @@ engine::GameObject* AcceptContact(CastCollider& volume, engine::Collider* other)
   if (volume.SafetyCheck(other)) return nullptr;
   engine::GameObject* target = physics::ContactObject(other);
   if (!target) return nullptr;
-  if (auto* prop = target->GetComponent<ExplosiveInteractable>()) {
+  if (auto* prop = target->GetComponent<Interactable>()) {
     prop->DoShatterWithExplosion(volume.transform());
     return nullptr;
   }

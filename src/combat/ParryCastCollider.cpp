@@ -7,12 +7,11 @@
 #include "core/EntityAirThrowability.h"
 #include "core/EntityMovement.h"
 #include "core/EntityStats.h"
+#include "core/FighterHooks.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/reflect/Field.h"
-#include "presentation/EntityEffects.h"
-#include "presentation/SoundManager.h"
 
 namespace game {
 
@@ -21,7 +20,7 @@ void ParryCastCollider::Main(engine::Collider* other) {
   if (!target) return;
   EntityStats* es = hitsteps::StruckStats(target);
   if (!es) return;
-  if (es->ef) es->ef->hitter = transform();
+  if (auto* visuals = HookOf<FighterHitVisuals>(es->ef)) visuals->SetHitter(transform());
   if (es->health < 1 || es->isImmune) return;
   // The opponent's attack ends whatever follows.
   if (auto* help = es->GetComponentInChildren<AnimatorCastColliderHelp>()) help->CloseAll();
@@ -53,7 +52,7 @@ void ParryCastCollider::Main(engine::Collider* other) {
     if (auto* help = caster->GetComponentInChildren<AnimatorCastColliderHelp>()) help->ParryAerial();
   }
   if (es->entityMovement) es->entityMovement->SetInterrupt(true);
-  if (SoundManager::Instance) SoundManager::Instance->PlayOnParry(transform()->position());
+  if (auto* sounds = FighterSounds::Current()) sounds->PlayOnParry(transform()->position());
 
   ApplyHitEffects(copy, es, caster, toTarget, toTarget);
   if (damaging && OnHit) OnHit->Raise(target);

@@ -1,11 +1,11 @@
 #include "combat/RangedCastCollider.h"
 
 #include "combat/EntityCasting.h"
+#include "core/FighterHooks.h"
 #include "core/PhysicsBridge.h"
 #include "platform/core/Random.h"
 #include "platform/core/Transform.h"
 #include "platform/reflect/Field.h"
-#include "presentation/SoundManager.h"
 #include "services/ObjectPooler.h"
 
 namespace game {
@@ -70,7 +70,7 @@ void RangedCastCollider::DoFx() {
 
 engine::Routine RangedCastCollider::DelayedSpawnSound() {
   co_await engine::WaitForSeconds(engine::Random::Range(0.01f, 0.05f));
-  if (SoundManager::Instance) SoundManager::Instance->PlayRangedSpawn(transform()->position());
+  if (auto* sounds = FighterSounds::Current()) sounds->PlayRangedSpawn(transform()->position());
 }
 
 void RangedCastCollider::Bind() {

@@ -3,10 +3,10 @@
 #include "combat/EntityCasting.h"
 #include "core/EntityMovement.h"
 #include "core/EntityStats.h"
+#include "core/FighterHooks.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Transform.h"
 #include "platform/reflect/Field.h"
-#include "presentation/SoundManager.h"
 
 namespace game {
 
@@ -72,7 +72,7 @@ bool ShieldCastCollider::ShieldHitLogic() {
   if (shieldAnim) shieldAnim->SetTrigger("Trigger");
   if (size_t(hits) < shieldHitIndicators.size() && shieldHitIndicators[size_t(hits)])
     shieldHitIndicators[size_t(hits)]->SetActive(false);
-  if (SoundManager::Instance) SoundManager::Instance->PlayOnHitBlock(transform()->position());
+  if (auto* sounds = FighterSounds::Current()) sounds->PlayOnHitBlock(transform()->position());
   return true;
 }
 

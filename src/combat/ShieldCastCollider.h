@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "combat/CastCollider.h"
+#include "core/FighterHooks.h"
 
 namespace engine {
 class Animator;
@@ -15,7 +16,7 @@ namespace game {
 
 class EntityBase;
 
-class ShieldCastCollider : public CastCollider {
+class ShieldCastCollider : public CastCollider, public FighterShield {
  public:
   static void Bind();
 
@@ -41,7 +42,7 @@ class ShieldCastCollider : public CastCollider {
   /// The block volume itself never hits anything.
   void Main(engine::Collider* other) override {}
   void TurnOnShield();
-  void TurnOffShield();
+  void TurnOffShield() override;
   /// One hit arrives while blocking; true when a charge absorbed it.
   bool ShieldHitLogic();
   bool CanBlock() const { return hits > 0; }

@@ -1,6 +1,6 @@
 #include "core/AbilityData.h"
 
-#include "combat/EntityCasting.h"
+#include "core/FighterHooks.h"
 #include "platform/core/Log.h"
 #include "platform/reflect/Field.h"
 
@@ -8,7 +8,7 @@ namespace game {
 
 void AbilityFunctional::Activate(engine::GameObject* parent, AugmentSO* augment) {
   if (!parent) return;
-  auto* casting = parent->GetComponent<EntityCasting>();
+  auto* casting = parent->GetComponent<FighterCaster>();
   if (!casting) {
     engine::Log("'" + parent->name + "' cannot use ability '" + name + "': it has no EntityCasting");
     return;

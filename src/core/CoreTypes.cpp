@@ -9,7 +9,6 @@
 #include "core/EntityAirThrowability.h"
 #include "core/EntityAttackManager.h"
 #include "core/EntityBase.h"
-#include "core/EntityController.h"
 #include "core/EntityMovement.h"
 #include "core/EntityPassives.h"
 #include "core/EntityStats.h"
@@ -53,7 +52,6 @@ void RegisterCoreTypes() {
   InAirStun::Bind();
   IdleStateHelp::Bind();
   AddForceAnimationHelper::Bind();
-  EntityController::Bind();
 }
 
 }  // namespace game

@@ -31,8 +31,3 @@ class EntityActionManager : public engine::Component {
 };
 
 }  // namespace game
-
-// Types held by reference, completed here so that copies of this component
-// compile wherever it is used.
-#include "core/EntityActionHolder.h"
-#include "core/EntityStats.h"

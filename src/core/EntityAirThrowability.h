@@ -65,8 +65,3 @@ class EntityAirThrowability : public engine::Component {
 };
 
 }  // namespace game
-
-// Types held by reference, completed here so that copies of this component
-// compile wherever it is used.
-#include "core/EntityMovement.h"
-#include "core/EntityStats.h"

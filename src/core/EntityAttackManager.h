@@ -23,7 +23,3 @@ class EntityAttackManager : public engine::Component {
 };
 
 }  // namespace game
-
-// Types held by reference, completed here so that copies of this component
-// compile wherever it is used.
-#include "core/EntityActionManager.h"

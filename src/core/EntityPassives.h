@@ -19,8 +19,3 @@ class EntityPassives : public engine::Component {
 };
 
 }  // namespace game
-
-// Types held by reference, completed here so that copies of this component
-// compile wherever it is used.
-#include "core/EntityMovement.h"
-#include "core/EntityStats.h"

@@ -2,22 +2,18 @@
 
 #include <string>
 
-#include "combat/ShieldCastCollider.h"
 #include "core/AnimatorBools.h"
 #include "core/EntityActionManager.h"
 #include "core/EntityAirThrowability.h"
 #include "core/EntityMovement.h"
 #include "core/EntityPassives.h"
+#include "core/FighterHooks.h"
 #include "core/PhysicsBridge.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/reflect/Field.h"
-#include "presentation/DetachableHandler.h"
-#include "presentation/EntityEffects.h"
-#include "presentation/SoundManager.h"
-#include "services/SettingsManager.h"
 
 namespace game {
 
@@ -33,10 +29,10 @@ void EntityStats::Start() {
   AddToStart();
   actionManager = GetComponent<EntityActionManager>();
   if (!entityMovement) entityMovement = GetComponent<EntityMovement>();
-  if (!ef) ef = GetComponent<EntityEffects>();
-  detachableHandler = GetComponentInChildren<DetachableHandler>(true);
+  if (!ef) ef = PtrOfHook<EntityEffects>(GetComponent<FighterHitVisuals>());
+  detachableHandler = PtrOfHook<DetachableHandler>(GetComponentInChildren<FighterBody>(true));
   entityAirThrowability = GetComponent<EntityAirThrowability>();
-  if (!scc) scc = GetComponentInChildren<ShieldCastCollider>(true);
+  if (!scc) scc = PtrOfHook<ShieldCastCollider>(GetComponentInChildren<FighterShield>(true));
 }
 
 void EntityStats::Update() {
@@ -84,39 +80,40 @@ void EntityStats::PlayHitReaction() {
 void EntityStats::DealHealthDamage(std::optional<int> dmg) {
   const int damage = dmg.value_or(1);
   health -= damage;
-  const bool bloody = detachableHandler && detachableHandler->isBloody;
-  if (bloody && ef) ef->DoOnHitHealthVisual();
+  auto* body = HookOf<FighterBody>(detachableHandler);
+  auto* visuals = HookOf<FighterHitVisuals>(ef);
+  const bool bloody = body && body->IsBloody();
+  if (bloody && visuals) visuals->DoOnHitHealthVisual();
   // The coin is tossed on every hit so the random sequence does not depend on gore settings.
-  if (engine::Random::Range(0, 2) == 0 && bloody && ef) ef->SpawnDecal();
+  if (engine::Random::Range(0, 2) == 0 && bloody && visuals) visuals->SpawnDecal();
   OnDamagedHealth(damage, float(modHealth), float(health));
-  if (SoundManager::Instance) SoundManager::Instance->PlayOnHitBody(transform()->position());
+  if (auto* sounds = FighterSounds::Current()) sounds->PlayOnHitBody(transform()->position());
   PlayHitReaction();
 }
 
 void EntityStats::DealShieldDamage(std::optional<int> dmg) {
   const int damage = dmg.value_or(1);
   shield -= damage;
-  if (ef) ef->DoOnHitShieldVisual();
+  if (auto* visuals = HookOf<FighterHitVisuals>(ef)) visuals->DoOnHitShieldVisual();
   OnDamagedShield(damage, float(modShield), float(shield));
-  if (SoundManager::Instance) SoundManager::Instance->PlayOnHitShield(transform()->position());
+  if (auto* sounds = FighterSounds::Current()) sounds->PlayOnHitShield(transform()->position());
   PlayHitReaction();
 }
 
 void EntityStats::DoOnDeath() {
   if (actionManager) actionManager->canAttack = false;
   if (entityMovement) entityMovement->SetEnabled(false);
-  if (SoundManager::Instance) SoundManager::Instance->PlayOnGore(transform()->position());
-  SettingsManager* settings = SettingsManager::Instance;
-  const bool gore = settings && settings->hasGore && settings->hasGore->Boolean;
-  if (!gore) {
+  if (auto* sounds = FighterSounds::Current()) sounds->PlayOnGore(transform()->position());
+  if (!FighterOptions::Gore()) {
     if (entityMovement && entityMovement->entityBase) entityMovement->entityBase->PlayOnDeathAnim();
     return;
   }
-  if (detachableHandler && detachableHandler->isBloody && ef) ef->SpawnDecal();
+  auto* body = HookOf<FighterBody>(detachableHandler);
+  auto* visuals = HookOf<FighterHitVisuals>(ef);
+  if (body && body->IsBloody() && visuals) visuals->SpawnDecal();
   // A fighter killed by something that never recorded its ability is thrown with the default strength.
   const float strength = lastAbilityHit ? lastAbilityHit->displacementStrength : AbilitySO().displacementStrength;
-  if (detachableHandler && detachableHandler->ragdollHandling)
-    detachableHandler->ragdollHandling->TurnOnRagdollmitForce(strength + 1.f, hitterDir);
+  if (body) body->ThrowRagdoll(strength + 1.f, hitterDir);
 }
 
 void EntityStats::DoDisplacementEffect(float durationTime, engine::Vector3 dir, float displacementStrength) {
@@ -138,7 +135,7 @@ void EntityStats::DoAirLaunch(engine::GameObject* thrower) {
   if (!isInterruptable || !entityAirThrowability) return;
   entityAirThrowability->LaunchMe(thrower);
   isBlocking = false;
-  if (scc) scc->TurnOffShield();
+  if (auto* shieldVolume = HookOf<FighterShield>(scc)) shieldVolume->TurnOffShield();
 }
 
 void EntityStats::DoHealthCorrosion(int healthDmgTotal) {
@@ -155,10 +152,10 @@ engine::Routine EntityStats::Corrosion(int loops, bool isHealth) {
   for (int i = 0; i < loops; ++i) {
     if (isHealth) {
       health -= 1;
-      if (ef) ef->DoOnHitHealthVisual();
+      if (auto* visuals = HookOf<FighterHitVisuals>(ef)) visuals->DoOnHitHealthVisual();
     } else {
       shield -= 1;
-      if (ef) ef->DoOnHitShieldVisual();
+      if (auto* visuals = HookOf<FighterHitVisuals>(ef)) visuals->DoOnHitShieldVisual();
     }
     engine::Log("Doing Dmg!");
     co_await engine::WaitForSeconds(0.4f);
@@ -178,7 +175,7 @@ void EntityStats::GetGrabbed() {
   isGrabbed = true;
   EntityBase* base = AnimationOf(*this);
   if (base) base->PlayState("Grabbed");
-  if (scc) scc->TurnOffShield();
+  if (auto* shieldVolume = HookOf<FighterShield>(scc)) shieldVolume->TurnOffShield();
   isBlocking = false;
   if (base) animation::SetBool(base, "Grabbed", true);
 }

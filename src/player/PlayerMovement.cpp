@@ -11,7 +11,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/reflect/Field.h"
 #include "platform/ui/Joystick.h"
-#include "ui/CanvasHelper.h"
+#include "player/HudHooks.h"
 
 namespace game {
 
@@ -31,7 +31,8 @@ float SqrLength(Vector2 v) { return v.x * v.x + v.y * v.y; }
 void PlayerMovement::DoOnStart() {
   EntityMovement::DoOnStart();
   eac = GetComponent<EntityActionManager>();
-  if (engine::Scene* scene = engine::Scene::Active()) ch = scene->FindObjectOfType<CanvasHelper>();
+  if (engine::Scene* scene = engine::Scene::Active())
+    ch = engine::PtrByType<CanvasHelper>(dynamic_cast<engine::Object*>(scene->FindObjectOfType<PauseControl>()));
   es = GetComponent<EntityStats>();
   if (!playerJoystick) playerJoystick = FindJoystick();
   moveSpeed += kExtraSpeed;
@@ -78,7 +79,8 @@ void PlayerMovement::ReadKeyboardCommands() {
   if (pressed(KeyCode::Q, GamepadButton::South)) attack(2);
   if (pressed(KeyCode::E, GamepadButton::East)) attack(3);
   if (pressed(KeyCode::LeftShift, GamepadButton::LeftShoulder) && eac) eac->ChooseAction(4);
-  if (pressed(KeyCode::Escape, GamepadButton::Start) && ch) ch->Pause();
+  if (pressed(KeyCode::Escape, GamepadButton::Start) && ch)
+    if (auto* pause = dynamic_cast<PauseControl*>(ch.object())) pause->Pause();
 }
 
 void PlayerMovement::FixedUpdate() {

@@ -5,13 +5,15 @@
 
 #include "core/EntityActionManager.h"
 #include "core/EntityMovement.h"
+#include "core/FighterHooks.h"
 #include "platform/core/Math.h"
 #include "platform/ui/Joystick.h"
-#include "ui/CanvasHelper.h"
 
 namespace game {
 
-class PlayerMovement : public EntityMovement {
+class CanvasHelper;
+
+class PlayerMovement : public EntityMovement, public PlayerMover {
  public:
   static void Bind();
 
@@ -49,7 +51,3 @@ class PlayerMovement : public EntityMovement {
 };
 
 }  // namespace game
-
-// Types held by reference, completed here so that copies of this component
-// compile wherever it is used.
-#include "core/EntityStats.h"

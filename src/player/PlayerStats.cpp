@@ -4,16 +4,16 @@
 #include "core/GameEvent.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/reflect/Field.h"
-#include "ui/BarScript.h"
+#include "player/HudHooks.h"
 
 namespace game {
 
 void PlayerStats::OnDamagedHealth(int damage, float maxValue, float newValue) {
-  if (healthBar) healthBar->OnDamaged(float(damage), maxValue, newValue);
+  if (auto* bar = dynamic_cast<StatBar*>(healthBar.object())) bar->OnDamaged(float(damage), maxValue, newValue);
 }
 
 void PlayerStats::OnDamagedShield(int damage, float maxValue, float newValue) {
-  if (shieldBar) shieldBar->OnDamaged(float(damage), maxValue, newValue);
+  if (auto* bar = dynamic_cast<StatBar*>(shieldBar.object())) bar->OnDamaged(float(damage), maxValue, newValue);
 }
 
 void PlayerStats::GetExtraHP() {

@@ -3,9 +3,10 @@
 #pragma once
 
 #include "core/EntityStats.h"
-#include "ui/BarScript.h"
 
 namespace game {
+
+class BarScript;
 
 class GameEvent;
 

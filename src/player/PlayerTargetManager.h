@@ -2,6 +2,7 @@
 // closest enemy, and passes the player's hits on to the combo counter.
 #pragma once
 
+#include "core/FighterHooks.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "player/ComboTextHandler.h"
@@ -9,7 +10,7 @@
 
 namespace game {
 
-class PlayerTargetManager : public engine::Component {
+class PlayerTargetManager : public engine::Component, public FighterAim {
  public:
   static void Bind();
 
@@ -26,7 +27,7 @@ class PlayerTargetManager : public engine::Component {
   void Update() override;
 
   /// Turns the player toward its target on the ground plane, picking one if none is held.
-  void FaceTargetEnemy();
+  void FaceTargetEnemy() override;
   /// Reached through the player's hit channel.
   void OnEnemyHit(engine::GameObject* enemy);
 };

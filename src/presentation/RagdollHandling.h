@@ -11,6 +11,7 @@ class RagdollHandling : public engine::Component {
   static void Bind();
 
   /// Switches to ragdoll and throws the body along `direction` with `force`.
+  // A gory death calls this through DetachableHandler; it only records the throw until the ragdoll exists.
   void TurnOnRagdollmitForce(float force, engine::Vector3 direction) {
     thrownWith = force;
     thrownAlong = direction;

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "ai/AIStats.h"
+#include "assembly/EntityController.h"
 #include "combat/CombatFixture.h"
-#include "core/EntityController.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Transform.h"
 #include "platform/reflect/AssetDatabase.h"

@@ -1,7 +1,7 @@
 #include "ContentFixture.h"
 
+#include "assembly/EntityController.h"
 #include "core/EntityAttackManager.h"
-#include "core/EntityController.h"
 #include "core/EntityMovement.h"
 #include "core/EntityStats.h"
 #include "app/RegisterAllTypes.h"

@@ -9,6 +9,7 @@
 #include "player/PlayerFixture.h"
 #include "player/PlayerStats.h"
 #include "player/PlayerTargetManager.h"
+#include "ui/BarScript.h"
 
 using namespace engine;
 using namespace game;

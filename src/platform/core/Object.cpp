@@ -1,6 +1,7 @@
 #include "platform/core/Object.h"
 
 #include <atomic>
+#include <typeinfo>
 
 #include "platform/core/Type.h"
 
@@ -25,5 +26,19 @@ const TypeInfo& Object::GetTypeInfo() const {
   }();
   return type_ ? *type_ : unbound;
 }
+
+namespace detail {
+void PtrSlot::PointAtCopy(void* slot, Object* copy) {
+  auto* self = static_cast<PtrSlot*>(slot);
+  const Object* original = self->object_;
+  if (!copy || !original) return;
+  // Only a copy of the very same type shares the original's layout.
+  if (&copy->GetTypeInfo() != &original->GetTypeInfo() || typeid(*copy) != typeid(*original)) return;
+  const std::ptrdiff_t offset = static_cast<const char*>(self->typed_) - reinterpret_cast<const char*>(original);
+  self->typed_ = reinterpret_cast<char*>(copy) + offset;
+  self->object_ = copy;
+  self->token_ = copy->lifeToken();
+}
+}  // namespace detail
 
 }  // namespace engine

@@ -56,69 +56,91 @@ struct CloneRecorder {
   virtual void Forget(void* slot) = 0;
   static inline thread_local CloneRecorder* active = nullptr;
 };
+
+// The part of a Ptr that does not depend on its target's type, so a class can
+// hold, copy and re-point Ptr<T> of a T it only declares. The typed pointer is
+// kept beside the Object it belongs to; a copy of the target has the same
+// layout, so the same distance between the two finds the copy's T.
+class PtrSlot {
+ public:
+  /// The target as an engine object, or null when it was never set or has been destroyed.
+  Object* object() const { return token_ && token_->object ? object_ : nullptr; }
+
+ protected:
+  PtrSlot() = default;
+  PtrSlot(Object* object, void* typed)
+      : token_(object ? object->lifeToken() : nullptr), object_(object), typed_(object ? typed : nullptr) {
+    Note();
+  }
+  PtrSlot(const PtrSlot& o) : token_(o.token_), object_(o.object_), typed_(o.typed_) { Note(); }
+  PtrSlot(PtrSlot&& o) noexcept : token_(std::move(o.token_)), object_(o.object_), typed_(o.typed_) {
+    o.object_ = nullptr;
+    o.typed_ = nullptr;
+    Note();
+  }
+  ~PtrSlot() {
+    if (CloneRecorder::active) CloneRecorder::active->Forget(this);
+  }
+  PtrSlot& operator=(const PtrSlot& o) {
+    token_ = o.token_;
+    object_ = o.object_;
+    typed_ = o.typed_;
+    Note();
+    return *this;
+  }
+  PtrSlot& operator=(PtrSlot&& o) noexcept {
+    token_ = std::move(o.token_);
+    object_ = o.object_;
+    typed_ = o.typed_;
+    o.object_ = nullptr;
+    o.typed_ = nullptr;
+    Note();
+    return *this;
+  }
+  void* typed() const { return token_ && token_->object ? typed_ : nullptr; }
+
+ private:
+  void Note() {
+    if (CloneRecorder::active && object_) CloneRecorder::active->Record(this, object_, &PtrSlot::PointAtCopy);
+  }
+  /// Re-points the slot at `copy` when it is of the same type as the original.
+  static void PointAtCopy(void* slot, Object* copy);
+
+  std::shared_ptr<LifeToken> token_;
+  Object* object_ = nullptr;
+  void* typed_ = nullptr;
+};
 }  // namespace detail
 
-/// Weak reference to a scene object, component or asset.
+/// Weak reference to a scene object, component or asset. Holding, copying and
+/// moving one only needs T declared; setting it from a T* needs T complete.
 template <class T>
-class Ptr {
+class Ptr : public detail::PtrSlot {
  public:
   Ptr() = default;
   Ptr(std::nullptr_t) {}
-  Ptr(T* p) : token_(p ? static_cast<const Object*>(p)->lifeToken() : nullptr), ptr_(p) { Note(); }
-  Ptr(const Ptr& o) : token_(o.token_), ptr_(o.ptr_) { Note(); }
-  Ptr(Ptr&& o) noexcept : token_(std::move(o.token_)), ptr_(o.ptr_) {
-    o.ptr_ = nullptr;
-    Note();
-  }
+  Ptr(T* p)
+      : PtrSlot(const_cast<Object*>(static_cast<const Object*>(p)), const_cast<void*>(static_cast<const void*>(p))) {}
   template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
   Ptr(const Ptr<U>& o) : Ptr(static_cast<T*>(o.get())) {}
-  ~Ptr() {
-    if (detail::CloneRecorder::active) detail::CloneRecorder::active->Forget(this);
-  }
-  Ptr& operator=(const Ptr& o) {
-    token_ = o.token_;
-    ptr_ = o.ptr_;
-    Note();
-    return *this;
-  }
-  Ptr& operator=(Ptr&& o) noexcept {
-    token_ = std::move(o.token_);
-    ptr_ = o.ptr_;
-    o.ptr_ = nullptr;
-    Note();
-    return *this;
-  }
   Ptr& operator=(T* p) { return *this = Ptr(p); }
   Ptr& operator=(std::nullptr_t) { return *this = Ptr(); }
 
   /// The target, or null when it was never set or has been destroyed.
-  T* get() const { return token_ && token_->object ? ptr_ : nullptr; }
+  T* get() const { return static_cast<T*>(typed()); }
   T* operator->() const { return get(); }
   T& operator*() const { return *get(); }
   operator T*() const { return get(); }
-  explicit operator bool() const { return get() != nullptr; }
+  explicit operator bool() const { return typed() != nullptr; }
   void reset() { *this = Ptr(); }
 
+  /// Points at `object` seen as a T (`typed`, found through T's type information);
+  /// for code that only declares T.
+  static Ptr FromErased(Object* object, void* typed) { return object && typed ? Ptr(object, typed) : Ptr(); }
+
  private:
-  void Note() {
-    if (detail::CloneRecorder::active && ptr_)
-      detail::CloneRecorder::active->Record(this, const_cast<Object*>(static_cast<const Object*>(ptr_)),
-                                            &Ptr::Fix);
-  }
-  static void Fix(void* slot, Object* copy);
-
-  std::shared_ptr<LifeToken> token_;
-  T* ptr_ = nullptr;
+  Ptr(Object* object, void* typed) : PtrSlot(object, typed) {}
 };
-
-template <class T>
-void Ptr<T>::Fix(void* slot, Object* copy) {
-  auto* self = static_cast<Ptr<T>*>(slot);
-  T* target = dynamic_cast<T*>(copy);
-  if (!target) return;
-  self->token_ = static_cast<const Object*>(target)->lifeToken();
-  self->ptr_ = target;
-}
 
 template <class T, class U>
 bool operator==(const Ptr<T>& a, const Ptr<U>& b) {

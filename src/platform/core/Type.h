@@ -50,6 +50,9 @@ struct TypeInfo {
   bool hasTriggerEvents = false, hasCollisionEvents = false;
   std::function<std::unique_ptr<Object>()> create;              ///< null for abstract types
   std::function<std::unique_ptr<Object>(const Object&)> clone;  ///< null when not copyable
+  /// The object seen as this type, or null when it is none; lets code that only
+  /// declares a class point a Ptr of it at an object.
+  void* (*cast)(Object*) = nullptr;
   std::map<std::string, MethodInfo> methods;
   std::vector<std::unique_ptr<FieldInfo>> fields;  ///< this class's own fields, in order
 
@@ -71,17 +74,32 @@ template <class C, class M>
 std::unique_ptr<FieldInfo> MakeField(const std::string& name, M C::*member);
 
 template <class T>
-TypeInfo MakeTypeInfo();
+void FillTypeInfo(TypeInfo& info);
+
+/// The storage of T's TypeInfo; T need only be declared. TypeOf<T>() fills it.
+template <class T>
+TypeInfo& TypeSlot() {
+  static TypeInfo info;
+  return info;
+}
 
 template <class T>
 constexpr bool kIsComponent = std::is_base_of_v<Component, T>;
 }  // namespace detail
 
-/// The single TypeInfo of T (created on first use).
+/// The single TypeInfo of T (filled on first use).
 template <class T>
 TypeInfo& TypeOf() {
-  static TypeInfo info = detail::MakeTypeInfo<T>();
+  static TypeInfo& info = (detail::FillTypeInfo<T>(detail::TypeSlot<T>()), detail::TypeSlot<T>());
   return info;
+}
+
+/// `o` as a T when it is one, found through T's type information, so code that
+/// only declares T (a class of a library built above it) can point a Ptr at it.
+template <class T>
+Ptr<T> PtrByType(Object* o) {
+  const TypeInfo& type = detail::TypeSlot<T>();
+  return Ptr<T>::FromErased(o, o && type.cast ? type.cast(o) : nullptr);
 }
 
 /// Looks a type up by its registered name; null when unknown.
@@ -184,8 +202,7 @@ namespace detail {
 // A frame callback counts as overridden when T's `&T::Update` no longer names
 // Component's own declaration. Lifecycle overrides must therefore be public.
 template <class T>
-TypeInfo MakeTypeInfo() {
-  TypeInfo info;
+void FillTypeInfo(TypeInfo& info) {
   info.name = Demangle(typeid(T).name());
   info.isComponent = kIsComponent<T>;
   if constexpr (kIsComponent<T>) {
@@ -215,7 +232,7 @@ TypeInfo MakeTypeInfo() {
       return obj;
     };
   }
-  return info;
+  if constexpr (std::is_base_of_v<Object, T>) info.cast = [](Object* o) -> void* { return dynamic_cast<T*>(o); };
 }
 }  // namespace detail
 

@@ -223,14 +223,16 @@ struct AssetRefCodecOf final : AssetRefCodec {
   }
 };
 
+// Only declares T: a class may reflect a reference to a type of a library built above it.
 template <class T>
 struct ObjectRefCodecOf final : ObjectRefCodec {
-  const TypeInfo& target() const override { return TypeOf<T>(); }
-  Object* Get(const void* v) const override { return static_cast<const Ptr<T>*>(v)->get(); }
+  const TypeInfo& target() const override { return detail::TypeSlot<T>(); }
+  Object* Get(const void* v) const override { return static_cast<const Ptr<T>*>(v)->object(); }
   bool Set(void* v, Object* o) const override {
-    T* t = o ? dynamic_cast<T*>(o) : nullptr;
+    const TypeInfo& type = detail::TypeSlot<T>();
+    void* t = o && type.cast ? type.cast(o) : nullptr;
     if (o && !t) return false;
-    *static_cast<Ptr<T>*>(v) = t;
+    *static_cast<Ptr<T>*>(v) = Ptr<T>::FromErased(o, t);
     return true;
   }
 };

@@ -1,4 +1,4 @@
-#include "core/EntityController.h"
+#include "assembly/EntityController.h"
 
 #include <vector>
 

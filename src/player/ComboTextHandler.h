@@ -1,4 +1,4 @@
-// Stand-in for the combo counter until it is merged: counts the hits it is given.
+// The combo counter; its text and coin payout are added with the combo screen.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -10,6 +10,7 @@ class ComboTextHandler : public engine::Component {
  public:
   int comboAmount = 0;
 
+  // PlayerTargetManager calls this on every enemy hit; it only counts until the combo text is built.
   void AddToCombo(engine::GameObject* go) {
     if (go) ++comboAmount;
   }

@@ -2,6 +2,7 @@
 // other role's components before any of them is set up.
 #pragma once
 
+#include "core/FighterHooks.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 
@@ -11,7 +12,7 @@ class HitEffect;
 class AIStats;
 class PlayerTargetManager;
 
-class EntityController : public engine::Component {
+class EntityController : public engine::Component, public FighterRole {
  public:
   static void Bind();
 
@@ -23,12 +24,7 @@ class EntityController : public engine::Component {
 
   /// The role switch runs when the fighter is created, before any first-active step.
   void Awake() override;
+  bool IsPlayerRole() const override { return isPlayer; }
 };
 
 }  // namespace game
-
-// Types held by reference, completed here so that copies of this component
-// compile wherever it is used.
-#include "ai/AIStats.h"
-#include "combat/HitEffect.h"
-#include "player/PlayerTargetManager.h"

@@ -1,0 +1,63 @@
+if(CMAKE_SCRIPT_MODE_FILE)
+  cmake_policy(VERSION 3.25)
+endif()
+
+# The layering of the game libraries, lowest first. Folders in one entry sit side
+# by side and never include each other; a folder includes only from entries to
+# its left (and from the engine). The engine includes no game folder.
+set(BRAWLER_LAYERS "core" "services" "combat" "player|ai" "assembly" "arena|presentation" "flow|ui" "autoplay" "app")
+
+# Sets `out` to the layer index of a game folder, or -1 when it is none.
+function(brawler_layer_of folder out)
+  set(index 0)
+  foreach(entry IN LISTS BRAWLER_LAYERS)
+    string(REPLACE "|" ";" members "${entry}")
+    if(folder IN_LIST members)
+      set(${out} ${index} PARENT_SCOPE)
+      return()
+    endif()
+    math(EXPR index "${index} + 1")
+  endforeach()
+  set(${out} -1 PARENT_SCOPE)
+endfunction()
+
+# Fails when a source under `src_dir` includes a header of a game folder that is
+# not to the left of its own, or when the engine includes game code.
+function(brawler_check_includes src_dir)
+  set(problems "")
+  file(GLOB_RECURSE files RELATIVE ${src_dir} ${src_dir}/*.h ${src_dir}/*.cpp)
+  foreach(file IN LISTS files)
+    string(REGEX MATCH "^[^/]+" folder "${file}")
+    if(folder STREQUAL "platform")
+      set(own -2)
+    else()
+      brawler_layer_of(${folder} own)
+      if(own EQUAL -1)
+        continue()
+      endif()
+    endif()
+    file(STRINGS ${src_dir}/${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^/\"]+/")
+    foreach(line IN LISTS includes)
+      string(REGEX REPLACE "^[^\"]*\"([^/\"]+)/.*$" "\\1" target "${line}")
+      if(target STREQUAL folder OR target STREQUAL "platform")
+        continue()
+      endif()
+      brawler_layer_of(${target} layer)
+      if(layer EQUAL -1)
+        continue()
+      endif()
+      if(own EQUAL -2 OR NOT layer LESS own)
+        list(APPEND problems "  src/${file} includes ${target}/, which is not below ${folder}/")
+      endif()
+    endforeach()
+  endforeach()
+  if(problems)
+    list(JOIN problems "\n" text)
+    message(FATAL_ERROR "Includes against the layering of the game libraries:\n${text}")
+  endif()
+endfunction()
+
+# Run as a script: cmake -DBRAWLER_SRC=<src> -P Layers.cmake
+if(CMAKE_SCRIPT_MODE_FILE AND BRAWLER_SRC)
+  brawler_check_includes(${BRAWLER_SRC})
+endif()

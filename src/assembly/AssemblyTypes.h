@@ -1,0 +1,6 @@
+// Registers the fighter assembly types.
+#pragma once
+
+namespace game {
+void RegisterAssemblyTypes();
+}

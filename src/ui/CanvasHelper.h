@@ -1,0 +1,16 @@
+// The HUD controller; the pause and HUD canvases are added with the in-game canvases.
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Time.h"
+#include "player/HudHooks.h"
+
+namespace game {
+
+class CanvasHelper : public engine::Component, public PauseControl {
+ public:
+  // PlayerMovement calls this on Escape or Start; it only freezes scaled time until the pause canvas exists.
+  void Pause() override { engine::Time::timeScale = 0.f; }
+};
+
+}  // namespace game
