@@ -89,7 +89,7 @@ void RegisterCombatTypes() {
       .Field("parried", &ParryCastCollider::parried)
       .Field("immunityTimer", &ParryCastCollider::immunityTimer);
   RegisterType<GrabCastCollider, CC>("GrabCastCollider");
-  RegisterType<HitEffect, Component>("HitEffect");
+  HitEffect::Bind();
   RegisterType<Help, Component>("AnimatorCastColliderHelp")
       .Field("timedGroundBoxCollider", &Help::timedGroundBoxCollider)
       .Field("castColliderList", &Help::castColliderList)

@@ -97,7 +97,10 @@ TEST_F(FighterTemplateTest, CarriesEveryBonePartPieceAndVisualTheCodeLooksUp) {
         "ImmunityVisual", "GroundSlamVisual", "JumpSlamVisual", "LongLineCastVisual"}) {
     Transform* t = FindDescendant(model, v);
     ASSERT_NE(t, nullptr) << v;
-    EXPECT_FALSE(t->gameObject()->activeSelf()) << v << " is hidden until the loadout shows it";
+    // The player's starting loadout holds the uppercut, the line cast and the dodge; no augments.
+    const bool inLoadout = std::string(v) == "UpperCutVisual" || std::string(v) == "LCVisual" ||
+                           std::string(v) == "DodgeVisual";
+    EXPECT_EQ(t->gameObject()->activeSelf(), inLoadout) << v << " follows the loadout";
   }
 
   // The rim flash needs both properties on every skinned part's material.

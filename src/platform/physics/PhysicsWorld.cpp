@@ -17,6 +17,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/JointInternal.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsInternal.h"
 
@@ -307,6 +308,7 @@ struct WorldImpl {
   void RemoveBody(Rigidbody* rb) {
     BodyRecord* b = rb->record();
     if (!b) return;
+    DropJointsOf(b);
     if (b->body) {
       rb->storedVelocity = b->kinematic ? Vector3(0.f) : FromBt(b->body->getLinearVelocity());
       rb->storedAngularVelocity = b->kinematic ? Vector3(0.f) : FromBt(b->body->getAngularVelocity());
@@ -729,6 +731,7 @@ struct WorldImpl {
 
   void Step(float dt) {
     SyncTransforms();
+    SyncJoints(world.get());
     world->stepSimulation(btScalar(dt), 0, btScalar(dt));
     WriteBack();
     ScanContacts();
@@ -1043,6 +1046,7 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : impl_(std::make_unique<WorldImpl>()
 PhysicsWorld::~PhysicsWorld() {
   engine_->RemoveSystem(systemId_);
   WorldImpl& w = *impl_;
+  detail::ReleaseJoints(w.world.get());
   // Components outlive the world only when the app tears down in the wrong order; leave them unregistered.
   for (ColliderRecord* r : w.liveColliders) {
     if (r->object && r->object->getBroadphaseHandle()) w.world->removeCollisionObject(r->object.get());
