@@ -30,6 +30,11 @@ void HitEffect::Bind() {
 }
 
 void HitEffect::Start() {
+  // The fighter template cannot name the scene's camera; a scene that does not set it
+  // gets the rig's shake mount, so the rig's own follow is never disturbed.
+  if (!cam)
+    if (engine::Scene* scene = engine::Scene::Active())
+      if (engine::GameObject* mount = scene->Find("CameraShake")) cam = mount->transform();
   if (cam) camPos_initial = cam->localPosition();
   initialstoptime = stopTime;
   initialduration = duration;

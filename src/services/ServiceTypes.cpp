@@ -3,6 +3,7 @@
 #include "platform/reflect/Field.h"
 #include "services/ObjectPooler.h"
 #include "services/PersistentSO.h"
+#include "services/SettingsManager.h"
 
 namespace game {
 
@@ -21,6 +22,7 @@ void RegisterServiceTypes() {
       .Field("objectsToPersist", &PersistentSO::objectsToPersist)
       .Field("shouldSave", &PersistentSO::shouldSave)
       .Field("saveOnStart", &PersistentSO::saveOnStart);
+  RegisterType<SettingsManager, Component>("SettingsManager").Field("hasGore", &SettingsManager::hasGore);
 }
 
 }  // namespace game

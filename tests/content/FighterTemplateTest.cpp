@@ -97,9 +97,8 @@ TEST_F(FighterTemplateTest, CarriesEveryBonePartPieceAndVisualTheCodeLooksUp) {
         "ImmunityVisual", "GroundSlamVisual", "JumpSlamVisual", "LongLineCastVisual"}) {
     Transform* t = FindDescendant(model, v);
     ASSERT_NE(t, nullptr) << v;
-    // The player's starting loadout holds the uppercut, the line cast and the dodge; no augments.
-    const bool inLoadout = std::string(v) == "UpperCutVisual" || std::string(v) == "LCVisual" ||
-                           std::string(v) == "DodgeVisual";
+    // The fixture's loadout holds the light chain and the uppercut, without augments.
+    const bool inLoadout = std::string(v) == "UpperCutVisual";
     EXPECT_EQ(t->gameObject()->activeSelf(), inLoadout) << v << " follows the loadout";
   }
 
