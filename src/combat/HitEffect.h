@@ -3,12 +3,12 @@
 // A kill freezes three times as long and shakes twice as many steps.
 #pragma once
 
+#include "combat/ShieldCastCollider.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Transform.h"
-#include "combat/ShieldCastCollider.h"
 #include "ui/CanvasHelper.h"
 
 namespace game {

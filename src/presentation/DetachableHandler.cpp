@@ -118,9 +118,7 @@ void DetachableHandler::DetachPart(int i, float force, const engine::Vector3& di
   objectPooler->ReturnToPoolWithTime(gore, gorePrefabID->Prefab, kGoreLifetime);
 }
 
-void DetachableHandler::Detach(int i, float force, engine::Vector3 direction) {
-  DetachPart(i, force, direction, true);
-}
+void DetachableHandler::Detach(int i, float force, engine::Vector3 direction) { DetachPart(i, force, direction, true); }
 
 void DetachableHandler::DetachAll(float force, engine::Vector3 direction) {
   const bool gore = gorePrefabID != nullptr;
@@ -176,8 +174,8 @@ void DetachableHandler::AutoFillLists() {
 }
 
 void DetachableHandler::FixUpMeshParts() {
-  static const char* const kMeshes[7] = {"Headus", "BottomHalfus", "HandCut_R", "HandCut_L",
-                                         "LegCut_R", "LegCut_L", "Base"};
+  static const char* const kMeshes[7] = {"Headus",   "BottomHalfus", "HandCut_R", "HandCut_L",
+                                         "LegCut_R", "LegCut_L",     "Base"};
   static const char* const kBones[7] = {"Head", "Hips", "Elbow_R", "Elbow_L", "LowerLeg_R", "LowerLeg_L", "Hips"};
   for (int i = 0; i < 7; ++i) {
     engine::Transform* part = DirectChild(transform(), kMeshes[i]);

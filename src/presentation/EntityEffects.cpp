@@ -18,12 +18,12 @@ namespace game {
 const char* const EntityEffects::kAugmentVisualNames[kAugmentVisuals] = {"MagneticVisual", "ElectricityVisual",
                                                                          "RadioactiveVisual", "PressureVisual"};
 const char* const EntityEffects::kAbilityVisualNames[kAbilityVisuals] = {
-    "DodgeVisual",     "UpperCutVisual", "LCVisual",       "GCVisual",         "CCVisual",
-    "RangedVisual_I",  "RangedVisual_II", "RangedVisual_III", "BuffVisual",     "ImmunityVisual",
-    "GroundSlamVisual", "JumpSlamVisual", "LongLineCastVisual"};
+    "DodgeVisual",      "UpperCutVisual",  "LCVisual",          "GCVisual",   "CCVisual",
+    "RangedVisual_I",   "RangedVisual_II", "RangedVisual_III",  "BuffVisual", "ImmunityVisual",
+    "GroundSlamVisual", "JumpSlamVisual",  "LongLineCastVisual"};
 const char* const EntityEffects::kAbilityNames[kAbilityVisuals] = {
-    "Dodge", "UpperCut", "LineCast", "GroundCast", "ConeCast", "Ranged1", "Ranged2",
-    "Ranged3", "Buff",   "TEI",      "GroundSlam", "JumpSlam", "LongCast"};
+    "Dodge",   "UpperCut", "LineCast", "GroundCast", "ConeCast", "Ranged1", "Ranged2",
+    "Ranged3", "Buff",     "TEI",      "GroundSlam", "JumpSlam", "LongCast"};
 
 namespace {
 constexpr float kHitEffectLifetime = 0.888f;
@@ -35,10 +35,14 @@ const std::string kRimPower = "_RimPower";
 // Pressure) against the visual table's order.
 int AugmentVisualIndex(AugmentSO::AugmentType t) {
   switch (t) {
-    case AugmentSO::AugmentType::Magnetic: return 0;
-    case AugmentSO::AugmentType::Electric: return 1;
-    case AugmentSO::AugmentType::Radioactive: return 2;
-    case AugmentSO::AugmentType::Pressure: return 3;
+    case AugmentSO::AugmentType::Magnetic:
+      return 0;
+    case AugmentSO::AugmentType::Electric:
+      return 1;
+    case AugmentSO::AugmentType::Radioactive:
+      return 2;
+    case AugmentSO::AugmentType::Pressure:
+      return 3;
   }
   return -1;
 }

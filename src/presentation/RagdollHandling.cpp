@@ -116,8 +116,9 @@ void RagdollHandling::Restore() {
   }
   for (auto& c : RagdollColliders) {
     if (!c) continue;
-    engine::Rigidbody* rb = c->attachedRigidbody();
-    if (!rb) rb = c->gameObject()->GetComponent<engine::Rigidbody>();
+    // A switched-off body is not its collider's attached one; the bone's own is.
+    engine::Rigidbody* rb = c->gameObject()->GetComponent<engine::Rigidbody>();
+    if (!rb) rb = c->attachedRigidbody();
     if (rb) {
       rb->SetEnabled(true);
       rb->SetKinematic(true);

@@ -111,7 +111,8 @@ bool SoundManager::ReportOnce(const void* what) {
 
 void SoundManager::PlayMusic(MusicTrackSO* track) {
   if (!track || !musicPlayer) return;
-  if (!track->musicTrack && ReportOnce(track)) engine::Log("SoundManager: music track '" + track->name + "' has no clip");
+  if (!track->musicTrack && ReportOnce(track))
+    engine::Log("SoundManager: music track '" + track->name + "' has no clip");
   musicPlayer->volume = safeShutUpCounter > 0 ? 0.f : track->Volume * Setting(musicVolume);
   musicPlayer->pitch = track->Pitch;
   musicPlayer->clip = track->musicTrack;

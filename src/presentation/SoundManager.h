@@ -6,9 +6,9 @@
 
 #include <vector>
 
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
-#include "platform/audio/AudioSource.h"
 #include "services/ObjectPooler.h"
 
 namespace game {

@@ -92,8 +92,7 @@ void SyncJoints(btDiscreteDynamicsWorld* world) {
     const btRigidBody* b = BulletBody(other);
     bool wanted = r->framed && a && b && a != b && !(own->record()->kinematic && other->record()->kinematic);
     if (r->constraint && (!wanted || r->world != world || r->bodyA != a || r->bodyB != b)) Remove(r);
-    if (wanted && !r->constraint)
-      Build(r, world, const_cast<btRigidBody*>(a), const_cast<btRigidBody*>(b));
+    if (wanted && !r->constraint) Build(r, world, const_cast<btRigidBody*>(a), const_cast<btRigidBody*>(b));
   }
 }
 
