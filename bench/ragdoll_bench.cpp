@@ -121,6 +121,7 @@ void BM_RagdollFall_Engine(benchmark::State& state) {
   for (auto _ : state) world.Step(kStep);
   state.counters["allocs/step"] = double(allocs.Per(state.iterations()));
   state.counters["bodies"] = world.bodyCount();
+  state.counters["manifolds"] = world.contactManifoldCount();
 }
 BENCHMARK(BM_RagdollFall_Engine)->Iterations(kSteps)->Unit(benchmark::kMicrosecond);
 
@@ -192,12 +193,18 @@ void BM_RagdollFall_BareBullet(benchmark::State& state) {
       w.world.addConstraint(joint, true);
     }
   }
+  long long touching = 0;
   for (auto _ : state) {
     w.world.stepSimulation(kStep, 0, kStep);
-    // What our world does after each step: read every dynamic pose back.
+    // What our world does after each step: read every dynamic pose back and
+    // look at the contacts (its collision events come from them).
     for (auto& b : w.bodies) benchmark::DoNotOptimize(b->getWorldTransform());
+    int manifolds = w.dispatcher.getNumManifolds();
+    for (int m = 0; m < manifolds; ++m) touching += w.dispatcher.getManifoldByIndexInternal(m)->getNumContacts() > 0;
   }
+  benchmark::DoNotOptimize(touching);
   state.counters["bodies"] = double(w.bodies.size() - 1);
+  state.counters["manifolds"] = w.dispatcher.getNumManifolds();
 }
 BENCHMARK(BM_RagdollFall_BareBullet)->Iterations(kSteps)->Unit(benchmark::kMicrosecond);
 
