@@ -30,9 +30,9 @@ constexpr int kSteps = 300;
 
 struct Bone {
   const char* name;
-  int parent;       // index in kBones, -1 for the hips
-  Vector3 offset;   // from the parent bone
-  float length;     // capsule hanging down from the bone; 0 for a box
+  int parent;      // index in kBones, -1 for the hips
+  Vector3 offset;  // from the parent bone
+  float length;    // capsule hanging down from the bone; 0 for a box
   float radius;
   Vector3 boxSize;  // for the hips and chest
   float mass;
@@ -146,8 +146,8 @@ void BM_RagdollFall_BareBullet(benchmark::State& state) {
   BareWorld w;
   w.world.setGravity(btVector3(0, -9.81f, 0));
   auto& floorShape = w.shapes.emplace_back(std::make_unique<btBoxShape>(btVector3(30, 0.5f, 30)));
-  auto& floor = w.bodies.emplace_back(std::make_unique<btRigidBody>(
-      btRigidBody::btRigidBodyConstructionInfo(0, nullptr, floorShape.get())));
+  auto& floor = w.bodies.emplace_back(
+      std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(0, nullptr, floorShape.get())));
   floor->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
   w.world.addRigidBody(floor.get());
   for (int r = 0; r < kRagdolls; ++r) {
@@ -164,8 +164,8 @@ void BM_RagdollFall_BareBullet(benchmark::State& state) {
       w.shapes.emplace_back(shape);
       btVector3 inertia;
       shape->calculateLocalInertia(bone.mass, inertia);
-      auto& body = w.bodies.emplace_back(std::make_unique<btRigidBody>(
-          btRigidBody::btRigidBodyConstructionInfo(bone.mass, nullptr, shape, inertia)));
+      auto& body = w.bodies.emplace_back(
+          std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(bone.mass, nullptr, shape, inertia)));
       const Vector3 bonePos = Origin(r) + RestPosition(b) - kBones[0].offset;
       body->setWorldTransform(btTransform(btQuaternion::getIdentity(), Bt(bonePos + Centre(bone))));
       body->setSleepingThresholds(0.05f, 0.05f);
@@ -175,8 +175,10 @@ void BM_RagdollFall_BareBullet(benchmark::State& state) {
       btRigidBody* parent = bodies[size_t(bone.parent)];
       // The joint sits at the bone; frames in each body's space.
       btTransform pivot(btQuaternion::getIdentity(), Bt(bonePos));
-      if (bone.hinge) pivot.setRotation(btQuaternion(btVector3(0, 1, 0), SIMD_HALF_PI));  // z onto x
-      else pivot.setRotation(btQuaternion(btVector3(0, 0, 1), -SIMD_HALF_PI));  // x onto -y
+      if (bone.hinge)
+        pivot.setRotation(btQuaternion(btVector3(0, 1, 0), SIMD_HALF_PI));  // z onto x
+      else
+        pivot.setRotation(btQuaternion(btVector3(0, 0, 1), -SIMD_HALF_PI));  // x onto -y
       btTransform inA = body->getWorldTransform().inverse() * pivot;
       btTransform inB = parent->getWorldTransform().inverse() * pivot;
       btTypedConstraint* joint;

@@ -988,6 +988,7 @@ struct WorldImpl {
 
 bool Dispatcher::needsCollision(const btCollisionObject* a, const btCollisionObject* b) {
   if (!a->isActive() && !b->isActive()) return false;  // both asleep or static: contacts stay as they were
+  if (!a->checkCollideWith(b) || !b->checkCollideWith(a)) return false;  // bodies a joint ties together
   return w->UnitsMayTouch(a, b);
 }
 bool Dispatcher::needsResponse(const btCollisionObject* a, const btCollisionObject* b) {
