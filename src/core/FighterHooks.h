@@ -128,6 +128,15 @@ class PlayerMover {
   virtual ~PlayerMover() = default;
 };
 
+/// The pause menu: the keyboard and gamepad open it, the hit-stop stays out of its way.
+class PauseControl {
+ public:
+  virtual ~PauseControl() = default;
+  virtual void Pause() = 0;
+  /// True while the pause menu holds the game.
+  virtual bool IsPaused() const = 0;
+};
+
 /// Something a hit volume sets off when it touches it (an explosive prop).
 class Interactable {
  public:

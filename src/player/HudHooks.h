@@ -2,6 +2,8 @@
 // the bars and the pause. The HUD classes derive from these and fill them.
 #pragma once
 
+#include "core/FighterHooks.h"  // PauseControl
+
 namespace game {
 
 /// A bar showing one of the player's pools.
@@ -11,11 +13,5 @@ class StatBar {
   virtual void OnDamaged(float damage, float maxHealth, float newHealth) = 0;
 };
 
-/// The pause the keyboard and gamepad reach.
-class PauseControl {
- public:
-  virtual ~PauseControl() = default;
-  virtual void Pause() = 0;
-};
 
 }  // namespace game

@@ -1,20 +1,31 @@
 #include "presentation/PresentationTypes.h"
 
+#include "presentation/AmbientSoundSource.h"
+#include "presentation/AnimatorSoundHelper.h"
 #include "presentation/AnimatorVisualHelper.h"
+#include "presentation/Detachable.h"
 #include "presentation/DetachableHandler.h"
 #include "presentation/EntityEffects.h"
+#include "presentation/MusicTrackSO.h"
 #include "presentation/RagdollHandling.h"
+#include "presentation/SoundEffectSO.h"
 #include "presentation/SoundManager.h"
+#include "presentation/StupidSoundManager.h"
 
 namespace game {
 
-// Bases before the classes derived from them.
 void RegisterPresentationTypes() {
+  SoundEffectSO::Bind();
+  MusicTrackSO::Bind();
+  SoundManager::Bind();
+  AnimatorSoundHelper::Bind();
+  StupidSoundManager::Bind();
+  AmbientSoundSource::Bind();
   EntityEffects::Bind();
+  AnimatorVisualHelper::Bind();
   RagdollHandling::Bind();
   DetachableHandler::Bind();
-  SoundManager::Bind();
-  AnimatorVisualHelper::Bind();
+  Detachable::Bind();
 }
 
 }  // namespace game

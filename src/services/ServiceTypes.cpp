@@ -2,6 +2,7 @@
 
 #include "services/ObjectPooler.h"
 #include "services/PersistentSO.h"
+#include "services/SettingsManager.h"
 
 namespace game {
 
@@ -9,6 +10,7 @@ namespace game {
 void RegisterServiceTypes() {
   ObjectPooler::Bind();
   PersistentSO::Bind();
+  SettingsManager::Bind();
 }
 
 }  // namespace game

@@ -12,6 +12,8 @@ class SettingsManager : public engine::Component, public FighterOptions {
  public:
   static inline engine::Ptr<SettingsManager> Instance;
 
+  static void Bind();
+
   BooleanSO* hasGore = nullptr;
 
   /// The newest manager wins.

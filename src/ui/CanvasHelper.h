@@ -9,8 +9,14 @@ namespace game {
 
 class CanvasHelper : public engine::Component, public PauseControl {
  public:
+  /// The game is paused through the pause menu (the hit-stop then leaves the time scale alone).
+  bool pauseToggle = false;
   // PlayerMovement calls this on Escape or Start; it only freezes scaled time until the pause canvas exists.
-  void Pause() override { engine::Time::timeScale = 0.f; }
+  void Pause() override {
+    pauseToggle = true;
+    engine::Time::timeScale = 0.f;
+  }
+  bool IsPaused() const override { return pauseToggle; }
 };
 
 }  // namespace game

@@ -174,13 +174,10 @@ TEST_F(StatsTest, GoreDecidesBetweenDeathAnimationAndRagdoll) {
     Frames(1);
     auto* ragdoll = f.root->GetComponentInChildren<RagdollHandling>(true);
     auto* base = f.root->GetComponent<EntityBase>();
-    if (goreOn) {
-      EXPECT_FLOAT_EQ(ragdoll->thrownWith, 3.f) << "displacementStrength + 1 of the last hit";
-      EXPECT_FLOAT_EQ(ragdoll->thrownAlong.z, 1.f);
-    } else {
-      EXPECT_FLOAT_EQ(ragdoll->thrownWith, 0.f);
-      EXPECT_TRUE(base->GetIsInState("OnDeath"));
-    }
+    // The push itself (displacementStrength + 1 along hitterDir) is measured on real bodies in
+    // the presentation tests.
+    EXPECT_EQ(ragdoll->isRagdoll(), goreOn);
+    if (!goreOn) EXPECT_TRUE(base->GetIsInState("OnDeath"));
     EXPECT_FALSE(f.stats->entityMovement->enabled());
     f.stats->lastAbilityHit = nullptr;
   }

@@ -97,7 +97,9 @@ TEST_F(FighterTemplateTest, CarriesEveryBonePartPieceAndVisualTheCodeLooksUp) {
         "ImmunityVisual", "GroundSlamVisual", "JumpSlamVisual", "LongLineCastVisual"}) {
     Transform* t = FindDescendant(model, v);
     ASSERT_NE(t, nullptr) << v;
-    EXPECT_FALSE(t->gameObject()->activeSelf()) << v << " is hidden until the loadout shows it";
+    // The fixture's loadout holds the light chain and the uppercut, without augments.
+    const bool inLoadout = std::string(v) == "UpperCutVisual";
+    EXPECT_EQ(t->gameObject()->activeSelf(), inLoadout) << v << " follows the loadout";
   }
 
   // The rim flash needs both properties on every skinned part's material.

@@ -4,9 +4,8 @@
     python3 tools/animgen/animgen.py            # writes into assets/
 
 The output is checked in; run this again after changing a pose, a beat or the
-skeleton. Events go only to receivers the fighter's model carries: the sound
-and effect events are written with --presentation, once AnimatorSoundHelper
-and AnimatorVisualHelper take them.
+skeleton. The sound and effect events go to AnimatorSoundHelper and
+AnimatorVisualHelper on the fighter's model.
 """
 
 import argparse
@@ -17,6 +16,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import clips as clipdefs  # noqa: E402
 import fighter  # noqa: E402
+import fx  # noqa: E402
 import jsonout  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
@@ -101,16 +101,13 @@ def controller():
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--out", default=os.path.join(ROOT, "assets"), help="asset folder to write into")
-    parser.add_argument("--presentation", action="store_true",
-                        help="add sound and effect events, and the sound helper on the model")
     parser.add_argument("--check", action="store_true",
                         help="write nothing; fail when a checked-in file differs from what would be written")
     args = parser.parse_args()
     jsonout.check_only = args.check
 
     all_clips = clipdefs.build()
-    if args.presentation:
-        clipdefs.add_presentation(all_clips)
+    clipdefs.add_presentation(all_clips)
     for name, clip in all_clips.items():
         jsonout.write(os.path.join(args.out, clip_id(name) + ".json"), clip.doc())
     ctrl = controller()
@@ -120,7 +117,8 @@ def main():
             for cid in ids:
                 assert cid.split("/")[-1] in {n.lower() for n in all_clips}, cid
     jsonout.write(os.path.join(args.out, "animation", "fighter.json"), ctrl)
-    fighter.write(args.out, args.presentation)
+    fighter.write(args.out)
+    fx.write(args.out)
     if args.check:
         for path in jsonout.stale:
             print("out of date: %s (run tools/animgen/animgen.py)" % os.path.relpath(path, ROOT))

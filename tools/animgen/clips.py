@@ -351,7 +351,13 @@ PRESENTATION.update({
     "Parry": [(0, "PlayParryStartUp", None), ("open", "DoParryVisual", None)],
     "Dodge": [(0, "PlayRoll", None)],
     "GetUp": [(0, "PlayLand", None)],
+    "TEI": [(0, "DoShowHide", 1.2)],
 })
+# Slash trails: the light chain's five swings and the uppercut (trail 5).
+for _i in range(1, 6):
+    PRESENTATION["Melee_%d" % _i] = _WOOSH + [("open", "OpenSlashFxWithIndex", _i - 1),
+                                              ("close", "CloseSlashFxWithIndex", _i - 1)]
+PRESENTATION["UpperCut"] = _WOOSH + [("open", "OpenSlashFxWithIndex", 5), ("close", "CloseSlashFxWithIndex", 5)]
 
 
 def add_presentation(clips):
@@ -364,3 +370,6 @@ def add_presentation(clips):
     for name in ("Walk", "Run"):
         c = clips[name]
         c.event(0, "PlayFootStep").event(c.length / 2, "PlayFootStep")
+    # Dust kicks up under each foot of the run.
+    run = clips["Run"]
+    run.event(0, "RightFootSplash").event(run.length / 2, "LeftFootSplash")

@@ -167,6 +167,60 @@ def weapons():
     return on
 
 
+# The ragdoll: (bone, collider, body mass in kg, joint or None). Each joint ties
+# the bone to the nearest ancestor bone with a body. Bones hang along -y at rest.
+def _capsule(length, radius):
+    return {"type": "CapsuleCollider", "center": [0, -length / 2, 0], "radius": radius,
+            "height": length + radius}
+
+
+def _cone(swing1, swing2, twist):
+    return {"kind": "ConeTwist", "axis": [0, -1, 0], "swingSpan1": swing1, "swingSpan2": swing2, "twistSpan": twist}
+
+
+def _hinge(low, high):
+    return {"kind": "Hinge", "axis": [1, 0, 0], "lowLimit": low, "highLimit": high}
+
+
+RAGDOLL = [
+    ("Hips", {"type": "BoxCollider", "center": [0, 0.02, 0], "size": [0.34, 0.22, 0.22]}, 3.0, None),
+    ("Chest", {"type": "BoxCollider", "center": [0, 0.1, 0], "size": [0.42, 0.36, 0.22]}, 2.5,
+     {"kind": "ConeTwist", "axis": [0, 1, 0], "swingSpan1": 25, "swingSpan2": 25, "twistSpan": 15}),
+    ("Head", {"type": "SphereCollider", "center": [0, 0.12, 0], "radius": 0.14}, 0.8,
+     {"kind": "ConeTwist", "axis": [0, 1, 0], "swingSpan1": 35, "swingSpan2": 35, "twistSpan": 25}),
+    ("UpperArm_R", _capsule(0.28, 0.06), 0.5, _cone(70, 70, 30)),
+    ("Elbow_R", _capsule(0.26, 0.05), 0.4, _hinge(-140, 5)),
+    ("UpperArm_L", _capsule(0.28, 0.06), 0.5, _cone(70, 70, 30)),
+    ("Elbow_L", _capsule(0.26, 0.05), 0.4, _hinge(-140, 5)),
+    ("UpperLeg_R", _capsule(0.42, 0.08), 1.0, _cone(50, 35, 15)),
+    ("LowerLeg_R", _capsule(0.4, 0.07), 0.7, _hinge(-5, 140)),
+    ("UpperLeg_L", _capsule(0.42, 0.08), 1.0, _cone(50, 35, 15)),
+    ("LowerLeg_L", _capsule(0.4, 0.07), 0.7, _hinge(-5, 140)),
+]
+RAGDOLL_BONES = {bone for bone, _, _, _ in RAGDOLL}
+
+
+def ragdoll_parent(bone):
+    up = rig.PARENT[bone]
+    while up and up not in RAGDOLL_BONES:
+        up = rig.PARENT[up]
+    return up
+
+
+def ragdoll_components(bone):
+    for name, collider, mass, joint in RAGDOLL:
+        if name != bone:
+            continue
+        comps = [{"type": "Rigidbody", "mass": mass, "isKinematic": True, "drag": 0.1, "angularDrag": 0.8},
+                 dict(collider, enabled=False)]
+        if joint:
+            j = {"type": "Joint", "connectedBody": ref(MODEL + "/" + rig.path(ragdoll_parent(bone)), "Rigidbody")}
+            j.update(joint)
+            comps.append(j)
+        return comps
+    return None
+
+
 def skeleton():
     pieces_on = weapons()
     for bone, name, shape, offset, rot, scale, mat in BONE_PIECES:
@@ -188,7 +242,7 @@ def skeleton():
 
     def build(bone):
         kids = [build(c) for c in rig.children(bone)] + pieces_on.get(bone, [])
-        return node(bone, rig.OFFSET[bone], children=kids or None)
+        return node(bone, rig.OFFSET[bone], components=ragdoll_components(bone), children=kids or None)
 
     return build("Hips")
 
@@ -209,7 +263,7 @@ EFFECTS = [
 ]
 
 
-def model(presentation=False):
+def model():
     kids = [skeleton()]
     for name, pos, rot, scale, shape, mat in EFFECTS:
         kids.append(node(name, pos, rot, scale, [mesh(shape, mat, False)], active=False))
@@ -224,12 +278,54 @@ def model(presentation=False):
         {"type": "AnimatorCastColliderHelp", "timedGroundBoxCollider": volume_ref(6), "castColliderList": volumes,
          "AOEPos": ref("AOEPos", "Transform"), "TGList": [ref("Telegraphs/" + SLOTS[s][0]) for s in TELEGRAPHS],
          "is2h": False},
-        {"type": "AnimatorVisualHelper"},
+        visual_helper(),
         {"type": "AddForceAnimationHelper", "orientation": ref("", "Transform"), "rb": ref("", "Rigidbody")},
-    ] + ([{"type": "AnimatorSoundHelper"}] if presentation else []) + [
-        {"type": "DetachableHandler"},
-        {"type": "RagdollHandling"},
+        sound_helper(),
+        detachable_handler(),
+        {"type": "RagdollHandling", "mainCol": ref("", "CapsuleCollider"),
+         "dadTrans": ref(MODEL + "/Hips", "Transform"), "settleTime": 6.0},
     ], children=kids)
+
+
+def fx_id(name):
+    return "prefabs/fx/%s_id" % name
+
+
+def bone_ref(bone, component="Transform"):
+    return ref(MODEL + "/" + rig.path(bone), component)
+
+
+def visual_helper():
+    return {"type": "AnimatorVisualHelper", "immunityVisual": ref(MODEL + "/ImmunityBubble"),
+            "swordSlashFx": [ref(MODEL + "/" + n) for n in ("Melee1", "Melee2", "Melee3", "Melee4", "Melee5",
+                                                             "UppercutSlash")],
+            "groundEffPos": ref("GroundEffPos", "Transform"), "groundCastID": fx_id("ground_cast"),
+            "lineCastPos": bone_ref("Hand_L"), "lineCastID": fx_id("line_cast"), "coneCastID": fx_id("cone_cast"),
+            "groundSlamID": fx_id("ground_slam"), "jumpGroundSlamID": fx_id("jump_slam"),
+            "longCastVisual": ref(MODEL + "/LongCastBeam"), "shieldEndVisualID": fx_id("shield_end"),
+            "parryVisual": ref(MODEL + "/ParryFlash"), "footSplashVisualID": fx_id("foot_splash"),
+            "leftFootTrans": bone_ref("Ball_L"), "rightFootTrans": bone_ref("Ball_R")}
+
+
+def sfx(name, n):
+    return ["sound_effects/%s_%d" % (name, i) for i in range(1, n + 1)]
+
+
+def sound_helper():
+    return {"type": "AnimatorSoundHelper", "footPos": bone_ref("Ball_R"), "rollSFX": "sound_effects/roll_1",
+            "centralPos": bone_ref("Chest"), "swordWooshs": sfx("sword_woosh", 3), "fistWooshs": sfx("fist_woosh", 3)}
+
+
+# The body parts by index (head, lower body, forearms, lower legs), as the
+# handler's authoring step fills them from the naming convention.
+def detachable_handler():
+    parts = [p for p in CUT_PARTS if p[0] != "Base"]
+    pieces = {p[0][1:]: p for p in PIECES}
+    return {"type": "DetachableHandler",
+            "meshRenderers": [ref(MODEL + "/" + name, "SkinnedMeshRenderer") for name, *_ in parts],
+            "bodyPartCopies": [ref(MODEL + "/" + rig.path(pieces[name][1]) + "/S" + name) for name, *_ in parts],
+            "cutOffPositions": [bone_ref(bone) for _, bone, *_ in parts],
+            "gorePrefabID": fx_id("gore"), "isBloody": True}
 
 
 # --- hit volumes ---------------------------------------------------------------
@@ -270,6 +366,9 @@ def hit_volumes():
         col = {"type": collider, "isTrigger": True}
         col["radius" if kind == "sphere" else "size"] = size
         cc = {"type": volume_component(slot), "myCollider": ref("HitVolumes/" + name, collider)}
+        if slot != 0:
+            # Every landed hit is announced; the player's hit-stop listens (and ignores hits on the player).
+            cc["OnHit"] = HIT_CHANNEL
         children = None
         if slot == 0:
             # Arming does not set the block volume's caster: it is the fighter's own.
@@ -308,7 +407,7 @@ def orb_spawns():
     return node("OrbSpawns", children=kids)
 
 
-def template(presentation=False, mover=None):
+def template(mover=None):
     """The fighter; `mover` replaces the enemy's chasing mover (the fleeing variant)."""
     casting = {
         "type": "EntityCasting", "enabled": False, "entityCaster": ref(""), "rangedCollID": ORB_ID,
@@ -336,12 +435,18 @@ def template(presentation=False, mover=None):
         # A launch lifts the body a metre in a quarter second and lets it fall over about half a second.
         {"type": "EntityAirThrowability", "heightController": ref("HeightController", "Transform"),
          "maxHeight": 1.0, "ascentSpeed": 4.0, "descentSpeed": 2.0, "immunityTime": 0.6, "keepInAirTime": 0.4},
-        {"type": "EntityEffects"},
-        {"type": "HitEffect", "enabled": False},
+        # A quick flash: the rim is dark again after 0.3 s, the flash done after 0.7 s.
+        {"type": "EntityEffects", "bloodDecalIDs": [fx_id("blood_decal_%d" % i) for i in (1, 2, 3)],
+         "bloodDecalPos": ref("BloodDecalPos", "Transform"), "onHitEffHealthID": fx_id("hit_health"),
+         "onHitEffShieldID": fx_id("hit_shield"), "healthHitCol": [1, 0.3, 0.25, 1],
+         "shieldHitCol": [0.3, 0.9, 1, 1], "lerpSpeedMultiplier": 30.0},
+        # The camera that shakes is the scene's: the rig's "CameraShake" child, set by the scene.
+        {"type": "HitEffect", "enabled": False, "stopTime": 0.05, "sloTime": 0.08,
+         "scc": ref("HitVolumes/Block", "ShieldCastCollider")},
         {"type": "PlayerTargetManager"},
     ]
     children = [
-        node("HeightController", children=[model(presentation)]),
+        node("HeightController", children=[model()]),
         hit_volumes(),
         telegraphs(),
         orb_spawns(),
@@ -360,6 +465,7 @@ def template(presentation=False, mover=None):
 ORB_ID = "prefabs/fighter_orb_id"
 PLAYER_DATA = "fighters/player"
 CAST_CHANNEL = "events/fighter_cast"
+HIT_CHANNEL = "events/fighter_hit"
 
 
 def orb():
@@ -392,11 +498,11 @@ def materials():
     }
 
 
-def write(assets, presentation=False):
-    jsonout.write(os.path.join(assets, "prefabs", "fighter.json"), template(presentation))
+def write(assets):
+    jsonout.write(os.path.join(assets, "prefabs", "fighter.json"), template())
     # A component cannot be swapped from a scene, so enemies that back away get their own template.
     flee = {"type": "AIFleeMovement", "enabled": False, "entityData": PLAYER_DATA, "aiDistanceFlee": 5.0}
-    jsonout.write(os.path.join(assets, "prefabs", "fighter_flee.json"), template(presentation, flee))
+    jsonout.write(os.path.join(assets, "prefabs", "fighter_flee.json"), template(flee))
     jsonout.write(os.path.join(assets, "prefabs", "fighter_orb.json"), orb())
     jsonout.write(os.path.join(assets, "prefabs", "fighter_orb_id.json"), {"type": "GameObjectSO",
                                                                           "Prefab": "prefabs/fighter_orb"})

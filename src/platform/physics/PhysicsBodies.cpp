@@ -7,6 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/physics/JointInternal.h"
 #include "platform/physics/PhysicsWorldImpl.h"
 
 namespace engine {
@@ -117,6 +118,7 @@ void WorldImpl::RemoveBodyFromWorld(BodyRecord* b) {
 void WorldImpl::RemoveBody(Rigidbody* rb) {
   BodyRecord* b = rb->record();
   if (!b) return;
+  DropJointsOf(b);
   if (b->body) {
     rb->storedVelocity = b->kinematic ? Vector3(0.f) : FromBt(b->body->getLinearVelocity());
     rb->storedAngularVelocity = b->kinematic ? Vector3(0.f) : FromBt(b->body->getAngularVelocity());

@@ -2,6 +2,7 @@
 // the contact pairs compared with the last step's and their events delivered.
 #include "platform/core/GameObject.h"
 #include "platform/core/Type.h"
+#include "platform/physics/JointInternal.h"
 #include "platform/physics/PhysicsWorldImpl.h"
 
 namespace engine {
@@ -113,6 +114,7 @@ void WorldImpl::SyncTransforms() {
 
 void WorldImpl::Step(float dt) {
   SyncTransforms();
+  SyncJoints(world.get());
   world->stepSimulation(btScalar(dt), 0, btScalar(dt));
   WriteBack();
   ScanContacts();

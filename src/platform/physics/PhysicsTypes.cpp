@@ -2,6 +2,7 @@
 // files set (prefabs, scenes) and that copies carry.
 #include "platform/core/Type.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Joint.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/reflect/Field.h"
@@ -32,6 +33,7 @@ void RegisterPhysicsTypes() {
       .Field("maxAngularVelocity", &Rigidbody::maxAngularVelocity)
       .Method("WakeUp", &Rigidbody::WakeUp)
       .Method("Sleep", &Rigidbody::Sleep);
+  Joint::Bind();
 }
 
 }  // namespace engine

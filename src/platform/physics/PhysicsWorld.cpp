@@ -10,6 +10,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/physics/JointInternal.h"
 #include "platform/physics/PhysicsWorldImpl.h"
 
 namespace engine {
@@ -93,6 +94,7 @@ PairKind WorldImpl::Classify(const ColliderRecord* a, const ColliderRecord* b) c
 
 bool Dispatcher::needsCollision(const btCollisionObject* a, const btCollisionObject* b) {
   if (!a->isActive() && !b->isActive()) return false;  // both asleep or static: contacts stay as they were
+  if (!a->checkCollideWith(b) || !b->checkCollideWith(a)) return false;  // bodies a joint ties together
   return w->UnitsMayTouch(a, b);
 }
 bool Dispatcher::needsResponse(const btCollisionObject* a, const btCollisionObject* b) {
@@ -140,6 +142,7 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : impl_(std::make_unique<WorldImpl>()
 PhysicsWorld::~PhysicsWorld() {
   engine_->RemoveSystem(systemId_);
   WorldImpl& w = *impl_;
+  detail::ReleaseJoints(w.world.get());
   // Components outlive the world only when the app tears down in the wrong order; leave them unregistered.
   for (ColliderRecord* r : w.liveColliders) {
     if (r->object && r->object->getBroadphaseHandle()) w.world->removeCollisionObject(r->object.get());

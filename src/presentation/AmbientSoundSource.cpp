@@ -1,0 +1,9 @@
+#include "presentation/AmbientSoundSource.h"
+
+#include "platform/reflect/Field.h"
+
+namespace game {
+
+void AmbientSoundSource::Bind() { engine::RegisterType<AmbientSoundSource, engine::Component>("AmbientSoundSource"); }
+
+}  // namespace game
