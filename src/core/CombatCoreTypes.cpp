@@ -96,7 +96,7 @@ void RegisterCombatCoreTypes() {
       .Field("AbilityList", &EntityAbilityList::AbilityList)
       .Field("augmentList", &EntityAbilityList::augmentList)
       .Field("passiveList", &EntityAbilityList::passiveList)
-      .Field("abilitySlots", &EntityAbilityList::abilitySlots)
+      .Field("abilitySlots", &EntityAbilityList::abilitySlots, {0, 64})  // ability slots
       .Field("equipedAbilities", &EntityAbilityList::equipedAbilities)
       .Field("equipedAbilitySlot", &EntityAbilityList::equipedAbilitySlot)
       .Field("equipedAugments", &EntityAbilityList::equipedAugments)
@@ -172,7 +172,7 @@ void RegisterCombatCoreTypes() {
       .Method("ChooseAction", &EntityActionManager::ChooseAction)
       .Method<ActionSO>("ChooseActionWithAction", &EntityActionManager::ChooseActionWithAction);
   RegisterType<EntityAttackManager, Component>("EntityAttackManager")
-      .Field("slotsToGenerate", &EntityAttackManager::slotsToGenerate)
+      .Field("slotsToGenerate", &EntityAttackManager::slotsToGenerate, {0, 64})  // ability slots
       .Field("entityAbilityList", &EntityAttackManager::entityAbilityList)
       .Field("entityCombatBehaviours", &EntityAttackManager::entityCombatBehaviours)
       .Field("actionManager", &EntityAttackManager::actionManager);

@@ -11,7 +11,7 @@ void RegisterServiceTypes() {
   using engine::RegisterType;
   engine::RegisterRecord<ObjectPooler::Pool>("Pool")
       .Field("prefab", &ObjectPooler::Pool::prefab)
-      .Field("size", &ObjectPooler::Pool::size);
+      .Field("size", &ObjectPooler::Pool::size, {0, 4096});  // objects made up front
   RegisterType<ObjectPooler, Component>("ObjectPooler")
       .Field("masterParent", &ObjectPooler::masterParent)
       .Field("pooledObjectParent", &ObjectPooler::pooledObjectParent)
