@@ -1,5 +1,5 @@
 # The README's two commands: `make run` and `make test`.
-.PHONY: all deps build run test bench clean
+.PHONY: all deps build run test fuzz fuzz-build bench clean
 
 JOBS ?= $(shell nproc)
 
@@ -26,6 +26,19 @@ test: deps
 	@cmake --preset debug >/dev/null
 	@cmake --build --preset debug -j $(JOBS)
 	@xvfb-run -a -s "-screen 0 1280x720x24" ctest --preset debug -j $(JOBS)
+	@$(MAKE) --no-print-directory fuzz-build
+	@./scripts/run-fuzzers build/fuzz/bin $(FUZZ_TEST_SECONDS)
+
+# The file readers under libFuzzer (ASan and UBSan), each for FUZZ_SECONDS; a crash
+# leaves its input in build/fuzz/crashes/ to be added to fuzz/regressions/.
+FUZZ_SECONDS ?= 300
+FUZZ_TEST_SECONDS ?= 15
+fuzz: deps fuzz-build
+	@./scripts/run-fuzzers build/fuzz/bin $(FUZZ_SECONDS)
+
+fuzz-build:
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz -j $(JOBS)
 
 bench: build
 	@./scripts/run-benchmarks build/release/bin build/bench/results.json

@@ -95,7 +95,7 @@ void EntityAbilityList::Bind() {
       .Field("AbilityList", &EntityAbilityList::AbilityList)
       .Field("augmentList", &EntityAbilityList::augmentList)
       .Field("passiveList", &EntityAbilityList::passiveList)
-      .Field("abilitySlots", &EntityAbilityList::abilitySlots)  // count >= 0
+      .Field("abilitySlots", &EntityAbilityList::abilitySlots, {0, 64})  // ability slots
       .Field("equipedAbilities", &EntityAbilityList::equipedAbilities)
       .Field("equipedAbilitySlot", &EntityAbilityList::equipedAbilitySlot)
       .Field("equipedAugments", &EntityAbilityList::equipedAugments)

@@ -37,7 +37,7 @@ void EntityAttackManager::GenerateAttackHolders() {
 
 void EntityAttackManager::Bind() {
   engine::RegisterType<EntityAttackManager, engine::Component>("EntityAttackManager")
-      .Field("slotsToGenerate", &EntityAttackManager::slotsToGenerate)  // count >= 0
+      .Field("slotsToGenerate", &EntityAttackManager::slotsToGenerate, {0, 64})  // ability slots
       .Field("entityAbilityList", &EntityAttackManager::entityAbilityList)
       .Field("entityCombatBehaviours", &EntityAttackManager::entityCombatBehaviours)
       .Field("actionManager", &EntityAttackManager::actionManager);

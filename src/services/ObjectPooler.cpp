@@ -105,7 +105,7 @@ engine::Routine ObjectPooler::ReturnCoroutine(engine::Ptr<engine::GameObject> re
 }
 
 void ObjectPooler::Bind() {
-  engine::RegisterRecord<Pool>("Pool").Field("prefab", &Pool::prefab).Field("size", &Pool::size);  // count >= 0
+  engine::RegisterRecord<Pool>("Pool").Field("prefab", &Pool::prefab).Field("size", &Pool::size, {0, 4096});  // objects made up front
   engine::RegisterType<ObjectPooler, engine::Component>("ObjectPooler")
       .Field("masterParent", &ObjectPooler::masterParent)
       .Field("pooledObjectParent", &ObjectPooler::pooledObjectParent)

@@ -4,6 +4,7 @@
 #include "platform/reflect/AssetDatabase.h"
 #include "platform/reflect/Field.h"
 #include "platform/reflect/Json.h"
+#include "platform/reflect/JsonText.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/Files.h"
 #include "platform/storage/Nrbf.h"
@@ -49,26 +50,36 @@ void PersistentSO::LoadAll() {
     engine::DataAsset* asset = objectsToPersist[i];
     if (!asset) continue;
     const auto path = FilePath(i);
+    // A defective file is moved aside, so the next save cannot destroy what is left in it.
+    auto reject = [&](const std::string& why) {
+      auto aside = engine::KeepBrokenFile(path);
+      engine::LogWarning(
+          path.string() + ": " + why + "; " + asset->name + " keeps its values; " +
+          (aside.empty() ? "the file could not be kept aside" : "the file is kept as " + aside.string()));
+    };
     std::string bytes, error;
     engine::ReadStatus status = engine::ReadFileLimited(path, kMaxFileSize, bytes, &error);
     if (status == engine::ReadStatus::Missing) continue;
     if (status != engine::ReadStatus::Ok) {
-      engine::LogWarning(path.string() + ": " + error + "; " + asset->name + " keeps its values");
+      reject(error);
       continue;
     }
     std::optional<std::string> text = engine::DecodeNrbfString(bytes, &error);
     if (!text) {
-      engine::LogWarning(path.string() + ": not a saved string stream (" + error + "); " + asset->name +
-                         " keeps its values");
+      reject("not a saved string stream (" + error + ")");
       continue;
     }
-    engine::Json doc = engine::Json::parse(*text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-      engine::LogWarning(path.string() + ": the saved text is not a JSON object; " + asset->name + " keeps its values");
+    std::optional<engine::Json> doc = engine::ParseJsonText<engine::Json>(*text, error);
+    if (!doc || !doc->is_object()) {
+      reject(doc ? std::string("the saved text is not a JSON object")
+                 : "the saved text is not valid JSON (" + error + ")");
       continue;
     }
     engine::JsonContext ctx = ContextFor(path);
-    engine::ReadFields(*asset, doc, ctx, "");
+    std::vector<std::string> refused;
+    ctx.gathered = &refused;
+    if (!engine::ReadFields(*asset, *doc, ctx, "") && !refused.empty())
+      reject(refused.front() + (refused.size() > 1 ? " (and " + std::to_string(refused.size() - 1) + " more)" : ""));
   }
 }
 
@@ -79,7 +90,11 @@ void PersistentSO::SaveAll() {
     const auto path = FilePath(i);
     engine::JsonContext ctx = ContextFor(path);
     std::string error;
-    if (!engine::WriteFileAtomic(path, engine::EncodeNrbfString(engine::WriteFields(*asset, ctx).dump()), &error)) {
+    if (!engine::WriteFileAtomic(
+            path,
+            engine::EncodeNrbfString(
+                engine::WriteFields(*asset, ctx).dump(-1, ' ', false, engine::Json::error_handler_t::replace)),
+            &error)) {
       engine::LogWarning(path.string() + ": cannot save " + asset->name + " (" + error + ")");
       return;
     }

@@ -7,14 +7,14 @@ add_dependencies(test_app brawler)
 # Loads everything under assets/ with every type the game registers (app/RegisterAllTypes).
 brawler_test(asset_lint app/lint DEPS brawler_app)
 
-# Frames really drawn; skipped where no window can open. Mesa keeps allocations
-# past exit, so leak detection is off for this program only.
+# Frames really drawn; skipped where no window can open. Leaks inside the GL driver
+# are suppressed by library (tests/support/lsan.supp).
 file(GLOB app_display_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/display/*.cpp)
 add_executable(test_app_display ${app_display_sources})
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 target_link_libraries(test_app_display PRIVATE test_support GTest::gtest_main brawler_app PkgConfig::STB)
-gtest_discover_tests(test_app_display DISCOVERY_TIMEOUT 120 PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+gtest_discover_tests(test_app_display DISCOVERY_TIMEOUT 120 PROPERTIES ENVIRONMENT "${BRAWLER_TEST_ENV}")
 
 # The command line itself: a short sandbox run by the bot ends with its summary line.
 add_test(NAME app_autoplay_sandbox_summary

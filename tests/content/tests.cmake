@@ -7,7 +7,7 @@ add_executable(test_content_draw ${content_draw_sources} ${CMAKE_CURRENT_SOURCE_
 target_link_libraries(test_content_draw PRIVATE test_support GTest::gtest_main brawler_app)
 target_include_directories(test_content_draw PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/content)
 target_compile_definitions(test_content_draw PRIVATE BRAWLER_SHOT_DIR="${CMAKE_CURRENT_BINARY_DIR}")
-gtest_discover_tests(test_content_draw DISCOVERY_TIMEOUT 120 PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+gtest_discover_tests(test_content_draw DISCOVERY_TIMEOUT 120 PROPERTIES ENVIRONMENT "${BRAWLER_TEST_ENV}")
 
 # The checked-in template, clips and controller are what the generator writes.
 find_package(Python3 COMPONENTS Interpreter)

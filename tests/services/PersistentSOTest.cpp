@@ -131,10 +131,13 @@ TEST_F(PersistentSOTest, BadFilesAreReportedOnceAndLoseNothing) {
       {"", "not a saved string stream"},
       {"\x01\x02garbage garbage garbage garbage", "not a saved string stream"},
       {good.substr(0, 30), "not a saved string stream (truncated)"},
-      {EncodeNrbfString("{\"Integer\":"), "not a JSON object"},
+      {EncodeNrbfString("{\"Integer\":"), "not valid JSON (" /* the parser's words follow */},
       {EncodeNrbfString("[1,2]"), "not a JSON object"},
       {EncodeNrbfString("{\"Integer\":\"five\"}"), "Integer: expected a 32-bit integer"},
       {std::string((2u << 20), 'x'), "more than the limit"},
+      {good + "x", "not a saved string stream (extra bytes after the message end)"},
+      {EncodeNrbfString(std::string(100000, '[') + std::string(100000, ']')), "nested deeper than 200 levels"},
+      {EncodeNrbfString("{\"Integer\":1e400}"), "line 1, column 12: the number 1e400 is too large"},
   };
   for (auto& [bytes, why] : cases) {
     auto* asset = Make<IntSO>("asset" + std::to_string(&bytes - &cases[0].first));
@@ -148,11 +151,18 @@ TEST_F(PersistentSOTest, BadFilesAreReportedOnceAndLoseNothing) {
     EXPECT_NE(log.lines()[0].find(why), std::string::npos) << log.lines()[0];
     EXPECT_EQ(asset->Integer, 3);
     EXPECT_EQ(asset->Name, "kept");
-    // The next save replaces the bad file.
+    // The broken file is kept aside; the next save writes a fresh one beside it.
+    EXPECT_NE(log.lines()[0].find("the file is kept as " + (dataDir / "Bad_0.pso.bad").string()), std::string::npos)
+        << log.lines()[0];
     p->gameObject()->SetActive(false);
     EXPECT_EQ(DecodeNrbfString(Slurp(dataDir / "Bad_0.pso")), "{\"Name\":\"kept\",\"Integer\":3}");
+    EXPECT_EQ(Slurp(dataDir / "Bad_0.pso.bad"), bytes);
     DestroyImmediate(p->gameObject());
   }
+  // Only the newest few broken files are kept.
+  EXPECT_TRUE(std::filesystem::exists(dataDir / "Bad_0.pso.bad.2"));
+  EXPECT_FALSE(std::filesystem::exists(dataDir / "Bad_0.pso.bad.3"));
+  EXPECT_EQ(Slurp(dataDir / "Bad_0.pso.bad.2"), good + "x");  // three broken files ago
 }
 
 TEST_F(PersistentSOTest, MissingFilesAndEmptyObjectsChangeNothing) {

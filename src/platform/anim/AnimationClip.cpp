@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
+#include "platform/reflect/JsonText.h"
 
 namespace engine {
 
@@ -43,9 +44,13 @@ nlohmann::json ReadAnimationFile(const std::string& path) {
     LogWarning(path + ": cannot be read");
     return nlohmann::json(nlohmann::json::value_t::discarded);
   }
-  nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-  if (doc.is_discarded()) LogWarning(path + ": not valid JSON");
-  return doc;
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), error;
+  std::optional<nlohmann::json> doc = ParseJsonText<nlohmann::json>(text, error);
+  if (!doc) {
+    LogWarning(path + ": not valid JSON: " + error);
+    return nlohmann::json(nlohmann::json::value_t::discarded);
+  }
+  return std::move(*doc);
 }
 
 }  // namespace detail

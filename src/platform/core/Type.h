@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
@@ -34,9 +35,17 @@ struct MethodInfo {
   std::function<bool(Object& self, const MethodArg& arg)> invoke;
 };
 
+/// What designers may set in a field: a number's range, or a list's most elements.
+/// Declared with the field so every count that sizes an allocation has a ceiling.
+struct FieldLimit {
+  double min = 0;
+  double max = 0;
+};
+
 /// Base of reflected field descriptors (filled in by the reflection service).
 struct FieldInfo {
   std::string name;
+  std::optional<FieldLimit> limit;
   virtual ~FieldInfo() = default;
 };
 
@@ -160,6 +169,15 @@ class TypeBuilder {
   TypeBuilder& Field(const std::string& name, M C::*member) {
     static_assert(std::is_base_of_v<C, T>);
     detail::AddField(info_.fields, detail::MakeField<C, M>(name, member));
+    return *this;
+  }
+  /// A field whose value (a number) or element count (a list) must stay within `limit`.
+  template <class C, class M>
+  TypeBuilder& Field(const std::string& name, M C::*member, FieldLimit limit) {
+    static_assert(std::is_base_of_v<C, T>);
+    auto field = detail::MakeField<C, M>(name, member);
+    field->limit = limit;
+    detail::AddField(info_.fields, std::move(field));
     return *this;
   }
 

@@ -6,6 +6,7 @@
 #include "platform/core/Prefab.h"
 #include "platform/reflect/Hierarchy.h"
 #include "platform/reflect/Json.h"
+#include "platform/reflect/JsonText.h"
 
 namespace engine {
 
@@ -218,7 +219,11 @@ int AssetDatabase::LoadAll() {
       const TypeInfo* type = typeJson.is_string() ? FindType(typeJson.get<std::string>()) : nullptr;
       if (!type || !type->IsA(TypeOf<DataAsset>()) || !type->create) {
         ctx.Report("type", type ? "'" + type->name + "' is not a data asset type that can be created"
-                                : "unknown type " + typeJson.dump() + " (is its type registered?)");
+                                : "unknown type " +
+                                      (typeJson.is_string() && typeJson.get_ref<const std::string&>().size() <= 64
+                                           ? typeJson.dump()
+                                           : DescribeJson(typeJson)) +
+                                      " (is its type registered?)");
         ++problems;
         continue;
       }

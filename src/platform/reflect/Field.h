@@ -156,6 +156,15 @@ class RecordBuilder {
     detail::AddField(RecordOf<R>().fields, detail::MakeField<C, M>(name, member));
     return *this;
   }
+  /// A field whose value (a number) or element count (a list) must stay within `limit`.
+  template <class C, class M>
+  RecordBuilder& Field(const std::string& name, M C::*member, FieldLimit limit) {
+    static_assert(std::is_base_of_v<C, R> || std::is_same_v<C, R>);
+    auto field = detail::MakeField<C, M>(name, member);
+    field->limit = limit;
+    detail::AddField(RecordOf<R>().fields, std::move(field));
+    return *this;
+  }
 };
 
 /// Declares the fields of a plain struct that components and assets hold (lists of records, nested settings).

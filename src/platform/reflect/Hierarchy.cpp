@@ -4,6 +4,7 @@
 #include "platform/core/Prefab.h"
 #include "platform/core/Scene.h"
 #include "platform/reflect/AssetDatabase.h"
+#include "platform/reflect/JsonText.h"
 
 namespace engine {
 
@@ -69,7 +70,7 @@ void HierarchyBuilder::ApplyCommon(GameObject& go, const Json& node, const std::
     if (layer >= 0 && layer < 32)
       go.layer = layer;
     else
-      ctx_.Report(Join(place, "layer"), "expected a layer number 0..31 or a layer name, got " + it->dump());
+      ctx_.Report(Join(place, "layer"), "expected a layer number 0..31 or a layer name, got " + DescribeJson(*it));
   }
   if (auto it = node.find("transform"); it != node.end())
     ApplyTransform(*go.transform(), *it, Join(place, "transform"));

@@ -1,3 +1,11 @@
+// Reading and writing reflected fields as JSON.
+//
+// Sections:
+//   Helpers        number ranges, float text, colours, records, scene-object refs
+//   Wired calls    response-list entries and their arguments
+//   Readers        one function per field kind, dispatched by FieldKind
+//   Writers        WriteValue, by field kind
+//   Whole objects  ReadFields, WriteFields, ReadJsonFile
 #include "platform/reflect/Json.h"
 
 #include <charconv>
@@ -11,11 +19,16 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Prefab.h"
+#include "platform/reflect/JsonText.h"
 
 namespace engine {
 
 void JsonContext::Report(std::string_view place, std::string_view what) {
   ++problems;
+  if (gathered) {
+    gathered->push_back(place.empty() ? std::string(what) : std::string(place) + ": " + std::string(what));
+    return;
+  }
   std::string line = file.empty() ? std::string("(data)") : file;
   if (!place.empty()) line += ": " + std::string(place);
   line += ": " + std::string(what);
@@ -28,13 +41,12 @@ std::string FloatToText(float f) {
   return std::string(buf, res.ptr);
 }
 
+// ---------------------------------------------------------------------------
+// Helpers
+
 namespace {
 
-std::string Describe(const Json& j) {
-  std::string text = j.dump();
-  if (text.size() > 40) text = text.substr(0, 37) + "...";
-  return std::string(j.type_name()) + " " + text;
-}
+std::string Describe(const Json& j) { return DescribeJson(j); }
 
 bool Expect(bool ok, JsonContext& ctx, const std::string& place, const char* expected, const Json& j) {
   if (!ok) ctx.Report(place, std::string("expected ") + expected + ", got " + Describe(j));
@@ -47,18 +59,34 @@ Json FloatJson(float f) {
   return Json(std::strtod(FloatToText(f).c_str(), nullptr));
 }
 
-// A number a 32-bit float can hold (a double beyond its range would not convert).
+// A number a 32-bit float can hold: anything that rounds to a finite float, so
+// that FLT_MAX written in its shortest form (a little above it) reads back.
 bool FitsFloat(const Json& j) {
   if (!j.is_number()) return false;
   if (!j.is_number_float()) return true;
-  return std::fabs(j.get<double>()) <= double(std::numeric_limits<float>::max());
+  return std::fabs(j.get<double>()) < 0x1.ffffffp+127;
+}
+
+// Only for numbers FitsFloat accepts; a double just above FLT_MAX is FLT_MAX.
+float ToFloat(const Json& j) {
+  if (!j.is_number_float()) return j.get<float>();
+  const double d = j.get<double>();
+  constexpr double kMax = std::numeric_limits<float>::max();
+  return std::fabs(d) > kMax ? float(std::copysign(kMax, d)) : float(d);
+}
+
+bool FitsInt(const Json& j) {
+  if (!j.is_number_integer()) return false;
+  if (j.is_number_unsigned()) return j.get<uint64_t>() <= uint64_t(std::numeric_limits<int>::max());
+  const int64_t v = j.get<int64_t>();
+  return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max();
 }
 
 bool ReadFloats(const Json& j, float* out, size_t n) {
   if (!j.is_array() || j.size() != n) return false;
   for (size_t i = 0; i < n; ++i)
     if (!FitsFloat(j[i])) return false;
-  for (size_t i = 0; i < n; ++i) out[i] = j[i].get<float>();
+  for (size_t i = 0; i < n; ++i) out[i] = ToFloat(j[i]);
   return true;
 }
 
@@ -91,7 +119,7 @@ bool ReadRecord(const RecordInfo& record, void* value, const Json& j, JsonContex
     auto* f = static_cast<const Field*>(fi.get());
     auto it = j.find(f->name);
     if (it == j.end()) continue;
-    ok &= ReadValue(*f->codec, f->Address(value), *it, ctx, place + "." + f->name);
+    ok &= ReadValue(*f->codec, f->Address(value), *it, ctx, place + "." + f->name, f->limit ? &*f->limit : nullptr);
   }
   if (ctx.reportUnknown)
     for (auto it = j.begin(); it != j.end(); ++it) {
@@ -125,7 +153,7 @@ Object* ResolveObjectRef(const ObjectRefCodec& codec, const Json& j, JsonContext
   const TypeInfo* want = &target;
   if (auto c = j.find("component"); c != j.end()) {
     if (!c->is_string() || !(want = FindType(c->get<std::string>()))) {
-      ctx.Report(place, "unknown component type " + c->dump());
+      ctx.Report(place, "unknown component type " + Describe(*c));
       return nullptr;
     }
   }
@@ -143,6 +171,9 @@ Json WriteObjectRef(Object* o, JsonContext& ctx) {
   return nullptr;
 }
 
+// ---------------------------------------------------------------------------
+// Wired calls
+
 // The argument of a wired call, in the form the method takes.
 bool ReadCallArg(ArgKind kind, const Json& j, MethodArg& out, JsonContext& ctx, const std::string& place) {
   switch (kind) {
@@ -150,12 +181,12 @@ bool ReadCallArg(ArgKind kind, const Json& j, MethodArg& out, JsonContext& ctx, 
       out = std::monostate{};
       return true;
     case ArgKind::Int:
-      if (!Expect(j.is_number_integer(), ctx, place, "an integer", j)) return false;
+      if (!Expect(FitsInt(j), ctx, place, "a 32-bit integer", j)) return false;
       out = j.get<int>();
       return true;
     case ArgKind::Float:
-      if (!Expect(j.is_number(), ctx, place, "a number", j)) return false;
-      out = j.get<float>();
+      if (!Expect(FitsFloat(j), ctx, place, "a number within the float range", j)) return false;
+      out = ToFloat(j);
       return true;
     case ArgKind::String:
       if (!Expect(j.is_string(), ctx, place, "a string", j)) return false;
@@ -272,162 +303,221 @@ Json WriteCall(const PersistentCall& call, JsonContext& ctx) {
   return j;
 }
 
-}  // namespace
+// ---------------------------------------------------------------------------
+// Readers, one per field kind. Each leaves `value` as it was when `j` does not fit.
 
-bool ReadValue(const Codec& codec, void* value, const Json& j, JsonContext& ctx, const std::string& place) {
-  switch (codec.kind) {
-    case FieldKind::Bool:
-      if (!Expect(j.is_boolean(), ctx, place, "true or false", j)) return false;
-      *static_cast<bool*>(value) = j.get<bool>();
-      return true;
-    case FieldKind::Int: {
-      bool ok = j.is_number_integer();
-      if (ok && j.is_number_unsigned()) ok = j.get<uint64_t>() <= uint64_t(std::numeric_limits<int>::max());
-      if (ok && !j.is_number_unsigned()) {
-        int64_t v = j.get<int64_t>();
-        ok = v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max();
-      }
-      if (!Expect(ok, ctx, place, "a 32-bit integer", j)) return false;
-      *static_cast<int*>(value) = j.get<int>();
-      return true;
-    }
-    case FieldKind::Float:
-      if (!Expect(FitsFloat(j), ctx, place, "a number within the float range", j)) return false;
-      *static_cast<float*>(value) = j.get<float>();
-      return true;
-    case FieldKind::String:
-      if (!Expect(j.is_string(), ctx, place, "a string", j)) return false;
-      *static_cast<std::string*>(value) = j.get<std::string>();
-      return true;
-    case FieldKind::Vector2: {
-      Vector2 v;
-      if (!Expect(ReadFloats(j, &v.x, 2), ctx, place, "[x, y]", j)) return false;
-      *static_cast<Vector2*>(value) = v;
-      return true;
-    }
-    case FieldKind::Vector3: {
-      Vector3 v;
-      if (!Expect(ReadFloats(j, &v.x, 3), ctx, place, "[x, y, z]", j)) return false;
-      *static_cast<Vector3*>(value) = v;
-      return true;
-    }
-    case FieldKind::Quaternion: {
-      float f[4];
-      if (ReadFloats(j, f, 3)) {
-        *static_cast<Quaternion*>(value) = math::Euler(f[0], f[1], f[2]);
-        return true;
-      }
-      if (!Expect(ReadFloats(j, f, 4), ctx, place, "Euler degrees [x, y, z] or a quaternion [x, y, z, w]", j))
-        return false;
-      *static_cast<Quaternion*>(value) = glm::normalize(Quaternion(f[3], f[0], f[1], f[2]));
-      return true;
-    }
-    case FieldKind::Color: {
-      Color c;
-      float f[4] = {1, 1, 1, 1};
-      if (j.is_string() && ReadHexColor(j.get<std::string>(), c)) {
-      } else if (ReadFloats(j, f, 3) || ReadFloats(j, f, 4)) {
-        c = Color(f[0], f[1], f[2], f[3]);
-      } else {
-        Expect(false, ctx, place, "a colour [r, g, b(, a)] or \"#rrggbb(aa)\"", j);
-        return false;
-      }
-      *static_cast<Color*>(value) = c;
-      return true;
-    }
-    case FieldKind::Enum: {
-      auto& e = static_cast<const EnumCodec&>(codec);
-      if (j.is_string()) {
-        for (auto& [name, v] : e.names())
-          if (name == j.get<std::string>()) {
-            e.Set(value, v);
-            return true;
-          }
-      } else if (j.is_number_integer()) {
-        for (auto& [name, v] : e.names())
-          if (v == j.get<int64_t>()) {
-            e.Set(value, v);
-            return true;
-          }
-      }
-      std::string names;
-      for (auto& [name, v] : e.names()) names += (names.empty() ? "" : ", ") + name;
-      ctx.Report(place, "expected one of " + (names.empty() ? std::string("(no names registered)") : names) + ", got " +
-                            Describe(j));
-      return false;
-    }
-    case FieldKind::List: {
-      auto& l = static_cast<const ListCodec&>(codec);
-      if (!Expect(j.is_array(), ctx, place, "a list", j)) return false;
-      l.Resize(value, j.size());
-      bool ok = true;
-      for (size_t i = 0; i < j.size(); ++i)
-        ok &= ReadValue(l.element, l.At(value, i), j[i], ctx, place + "[" + std::to_string(i) + "]");
-      return ok;
-    }
-    case FieldKind::AssetRef: {
-      auto& a = static_cast<const AssetRefCodec&>(codec);
-      if (j.is_null()) return a.Set(value, nullptr);
-      if (!Expect(j.is_string(), ctx, place, "an asset id or null", j)) return false;
-      const std::string id = j.get<std::string>();
-      Object* asset = ctx.findAsset ? ctx.findAsset(id) : nullptr;
-      if (!asset) {
-        ctx.Report(place, "no asset '" + id + "' (expected a " + a.target().name + ")");
-        return false;
-      }
-      if (!a.Set(value, asset)) {
-        ctx.Report(place, "asset '" + id + "' is a " + asset->GetTypeInfo().name + ", expected a " + a.target().name);
-        return false;
-      }
-      return true;
-    }
-    case FieldKind::PrefabRef: {
-      auto& p = static_cast<const PrefabRefCodec&>(codec);
-      if (j.is_null()) {
-        p.Set(value, nullptr);
-        return true;
-      }
-      if (!Expect(j.is_string(), ctx, place, "a prefab id or null", j)) return false;
-      Prefab* prefab = ctx.findPrefab ? ctx.findPrefab(j.get<std::string>()) : nullptr;
-      if (!prefab) {
-        ctx.Report(place, "no prefab '" + j.get<std::string>() + "'");
-        return false;
-      }
-      p.Set(value, prefab);
-      return true;
-    }
-    case FieldKind::ObjectRef: {
-      auto& r = static_cast<const ObjectRefCodec&>(codec);
-      if (j.is_null()) return r.Set(value, nullptr);
-      Object* o = ResolveObjectRef(r, j, ctx, place);
-      if (!o) return false;
-      if (!r.Set(value, o)) {
-        ctx.Report(place, "'" + j["ref"].get<std::string>() + "' is no " + r.target().name);
-        return false;
-      }
-      return true;
-    }
-    case FieldKind::Record:
-      return ReadRecord(static_cast<const RecordCodec&>(codec).record, value, j, ctx, place);
-    case FieldKind::Response: {
-      auto& r = static_cast<const ResponseCodec&>(codec);
-      if (!Expect(j.is_array(), ctx, place, "a list of calls", j)) return false;
-      std::vector<PersistentCall> calls;
-      bool ok = true;
-      for (size_t i = 0; i < j.size(); ++i) {
-        PersistentCall call;
-        // A bad call is dropped; the others still fire.
-        if (ReadCall(r, j[i], call, ctx, place + "[" + std::to_string(i) + "]"))
-          calls.push_back(std::move(call));
-        else
-          ok = false;
-      }
-      r.Calls(value) = std::move(calls);
-      return ok;
-    }
-  }
+using Reader = bool (*)(const Codec&, void*, const Json&, JsonContext&, const std::string&, const FieldLimit*);
+
+bool WithinLimit(double v, const FieldLimit* limit) { return !limit || (v >= limit->min && v <= limit->max); }
+
+std::string LimitText(const FieldLimit& limit) {
+  return FloatToText(float(limit.min)) + " to " + FloatToText(float(limit.max));
+}
+
+// A list from data takes at most its field's limit, or kMaxListLength without one.
+bool ShortEnough(const Json& list, const FieldLimit* limit, const char* what, JsonContext& ctx,
+                 const std::string& place) {
+  const double most = limit ? limit->max : double(kMaxListLength);
+  if (double(list.size()) <= most) return true;
+  ctx.Report(place, "a list of " + std::to_string(list.size()) + " " + what + " is longer than the limit of " +
+                        std::to_string(size_t(most)));
   return false;
 }
+
+bool ReadBool(const Codec&, void* value, const Json& j, JsonContext& ctx, const std::string& place, const FieldLimit*) {
+  if (!Expect(j.is_boolean(), ctx, place, "true or false", j)) return false;
+  *static_cast<bool*>(value) = j.get<bool>();
+  return true;
+}
+
+bool ReadInt(const Codec&, void* value, const Json& j, JsonContext& ctx, const std::string& place,
+             const FieldLimit* limit) {
+  if (!Expect(FitsInt(j), ctx, place, "a 32-bit integer", j)) return false;
+  const int v = j.get<int>();
+  if (!WithinLimit(v, limit)) {
+    ctx.Report(place, "expected " + LimitText(*limit) + ", got " + std::to_string(v));
+    return false;
+  }
+  *static_cast<int*>(value) = v;
+  return true;
+}
+
+bool ReadFloat(const Codec&, void* value, const Json& j, JsonContext& ctx, const std::string& place,
+               const FieldLimit* limit) {
+  if (!Expect(FitsFloat(j), ctx, place, "a number within the float range", j)) return false;
+  const float v = ToFloat(j);
+  if (!WithinLimit(v, limit)) {
+    ctx.Report(place, "expected " + LimitText(*limit) + ", got " + FloatToText(v));
+    return false;
+  }
+  *static_cast<float*>(value) = v;
+  return true;
+}
+
+bool ReadString(const Codec&, void* value, const Json& j, JsonContext& ctx, const std::string& place,
+                const FieldLimit*) {
+  if (!Expect(j.is_string(), ctx, place, "a string", j)) return false;
+  *static_cast<std::string*>(value) = j.get<std::string>();
+  return true;
+}
+
+bool ReadVector2(const Codec&, void* value, const Json& j, JsonContext& ctx, const std::string& place,
+                 const FieldLimit*) {
+  Vector2 v;
+  if (!Expect(ReadFloats(j, &v.x, 2), ctx, place, "[x, y]", j)) return false;
+  *static_cast<Vector2*>(value) = v;
+  return true;
+}
+
+bool ReadVector3(const Codec&, void* value, const Json& j, JsonContext& ctx, const std::string& place,
+                 const FieldLimit*) {
+  Vector3 v;
+  if (!Expect(ReadFloats(j, &v.x, 3), ctx, place, "[x, y, z]", j)) return false;
+  *static_cast<Vector3*>(value) = v;
+  return true;
+}
+
+bool ReadQuaternion(const Codec&, void* value, const Json& j, JsonContext& ctx, const std::string& place,
+                    const FieldLimit*) {
+  float f[4];
+  if (ReadFloats(j, f, 3)) {
+    *static_cast<Quaternion*>(value) = math::Euler(f[0], f[1], f[2]);
+    return true;
+  }
+  if (!Expect(ReadFloats(j, f, 4), ctx, place, "Euler degrees [x, y, z] or a quaternion [x, y, z, w]", j)) return false;
+  *static_cast<Quaternion*>(value) = glm::normalize(Quaternion(f[3], f[0], f[1], f[2]));
+  return true;
+}
+
+bool ReadColor(const Codec&, void* value, const Json& j, JsonContext& ctx, const std::string& place,
+               const FieldLimit*) {
+  Color c;
+  float f[4] = {1, 1, 1, 1};
+  if (j.is_string() && ReadHexColor(j.get<std::string>(), c)) {
+  } else if (ReadFloats(j, f, 3) || ReadFloats(j, f, 4)) {
+    c = Color(f[0], f[1], f[2], f[3]);
+  } else {
+    Expect(false, ctx, place, "a colour [r, g, b(, a)] or \"#rrggbb(aa)\"", j);
+    return false;
+  }
+  *static_cast<Color*>(value) = c;
+  return true;
+}
+
+bool ReadEnum(const Codec& codec, void* value, const Json& j, JsonContext& ctx, const std::string& place,
+              const FieldLimit*) {
+  auto& e = static_cast<const EnumCodec&>(codec);
+  for (auto& [name, v] : e.names())
+    if ((j.is_string() && name == j.get<std::string>()) || (j.is_number_integer() && v == j.get<int64_t>())) {
+      e.Set(value, v);
+      return true;
+    }
+  std::string names;
+  for (auto& [name, v] : e.names()) names += (names.empty() ? "" : ", ") + name;
+  ctx.Report(place, "expected one of " + (names.empty() ? std::string("(no names registered)") : names) + ", got " +
+                        Describe(j));
+  return false;
+}
+
+bool ReadList(const Codec& codec, void* value, const Json& j, JsonContext& ctx, const std::string& place,
+              const FieldLimit* limit) {
+  auto& l = static_cast<const ListCodec&>(codec);
+  if (!Expect(j.is_array(), ctx, place, "a list", j)) return false;
+  if (!ShortEnough(j, limit, "elements", ctx, place)) return false;
+  l.Resize(value, j.size());
+  bool ok = true;
+  for (size_t i = 0; i < j.size(); ++i)
+    ok &= ReadValue(l.element, l.At(value, i), j[i], ctx, place + "[" + std::to_string(i) + "]");
+  return ok;
+}
+
+bool ReadAssetRef(const Codec& codec, void* value, const Json& j, JsonContext& ctx, const std::string& place,
+                  const FieldLimit*) {
+  auto& a = static_cast<const AssetRefCodec&>(codec);
+  if (j.is_null()) return a.Set(value, nullptr);
+  if (!Expect(j.is_string(), ctx, place, "an asset id or null", j)) return false;
+  const std::string id = j.get<std::string>();
+  Object* asset = ctx.findAsset ? ctx.findAsset(id) : nullptr;
+  if (!asset) {
+    ctx.Report(place, "no asset '" + id + "' (expected a " + a.target().name + ")");
+    return false;
+  }
+  if (!a.Set(value, asset)) {
+    ctx.Report(place, "asset '" + id + "' is a " + asset->GetTypeInfo().name + ", expected a " + a.target().name);
+    return false;
+  }
+  return true;
+}
+
+bool ReadPrefabRef(const Codec& codec, void* value, const Json& j, JsonContext& ctx, const std::string& place,
+                   const FieldLimit*) {
+  auto& p = static_cast<const PrefabRefCodec&>(codec);
+  if (j.is_null()) {
+    p.Set(value, nullptr);
+    return true;
+  }
+  if (!Expect(j.is_string(), ctx, place, "a prefab id or null", j)) return false;
+  Prefab* prefab = ctx.findPrefab ? ctx.findPrefab(j.get<std::string>()) : nullptr;
+  if (!prefab) {
+    ctx.Report(place, "no prefab '" + j.get<std::string>() + "'");
+    return false;
+  }
+  p.Set(value, prefab);
+  return true;
+}
+
+bool ReadObjectRef(const Codec& codec, void* value, const Json& j, JsonContext& ctx, const std::string& place,
+                   const FieldLimit*) {
+  auto& r = static_cast<const ObjectRefCodec&>(codec);
+  if (j.is_null()) return r.Set(value, nullptr);
+  Object* o = ResolveObjectRef(r, j, ctx, place);
+  if (!o) return false;
+  if (!r.Set(value, o)) {
+    ctx.Report(place, "'" + j["ref"].get<std::string>() + "' is no " + r.target().name);
+    return false;
+  }
+  return true;
+}
+
+bool ReadRecordValue(const Codec& codec, void* value, const Json& j, JsonContext& ctx, const std::string& place,
+                     const FieldLimit*) {
+  return ReadRecord(static_cast<const RecordCodec&>(codec).record, value, j, ctx, place);
+}
+
+bool ReadResponse(const Codec& codec, void* value, const Json& j, JsonContext& ctx, const std::string& place,
+                  const FieldLimit* limit) {
+  auto& r = static_cast<const ResponseCodec&>(codec);
+  if (!Expect(j.is_array(), ctx, place, "a list of calls", j)) return false;
+  if (!ShortEnough(j, limit, "calls", ctx, place)) return false;
+  std::vector<PersistentCall> calls;
+  bool ok = true;
+  for (size_t i = 0; i < j.size(); ++i) {
+    PersistentCall call;
+    // A bad call is dropped; the others still fire.
+    if (ReadCall(r, j[i], call, ctx, place + "[" + std::to_string(i) + "]"))
+      calls.push_back(std::move(call));
+    else
+      ok = false;
+  }
+  r.Calls(value) = std::move(calls);
+  return ok;
+}
+
+// Indexed by FieldKind.
+constexpr Reader kReaders[] = {ReadBool,     ReadInt,        ReadFloat,     ReadString,      ReadVector2,
+                               ReadVector3,  ReadQuaternion, ReadColor,     ReadEnum,        ReadList,
+                               ReadAssetRef, ReadPrefabRef,  ReadObjectRef, ReadRecordValue, ReadResponse};
+static_assert(std::size(kReaders) == size_t(FieldKind::Response) + 1, "one reader per field kind");
+
+}  // namespace
+
+bool ReadValue(const Codec& codec, void* value, const Json& j, JsonContext& ctx, const std::string& place,
+               const FieldLimit* limit) {
+  return kReaders[size_t(codec.kind)](codec, value, j, ctx, place, limit);
+}
+
+// ---------------------------------------------------------------------------
+// Writers
 
 Json WriteValue(const Codec& codec, const void* value, JsonContext& ctx) {
   switch (codec.kind) {
@@ -496,6 +586,9 @@ Json WriteValue(const Codec& codec, const void* value, JsonContext& ctx) {
   return nullptr;
 }
 
+// ---------------------------------------------------------------------------
+// Whole objects
+
 std::vector<const Field*> AllFields(const TypeInfo& type) {
   std::vector<const TypeInfo*> chain;
   for (const TypeInfo* t = &type; t; t = t->base) chain.push_back(t);
@@ -517,7 +610,8 @@ bool ReadFields(Object& obj, const Json& j, JsonContext& ctx, std::string_view p
     if (it == j.end()) continue;
     void* owner = f->OwnerOf(obj);
     if (!owner) continue;
-    ok &= ReadValue(*f->codec, f->Address(owner), *it, ctx, where.empty() ? f->name : where + "." + f->name);
+    ok &= ReadValue(*f->codec, f->Address(owner), *it, ctx, where.empty() ? f->name : where + "." + f->name,
+                    f->limit ? &*f->limit : nullptr);
   }
   if (ctx.reportUnknown)
     for (auto it = j.begin(); it != j.end(); ++it) {
@@ -560,12 +654,10 @@ std::optional<Json> ReadJsonFile(const std::string& path, JsonContext& ctx, size
     ctx.Report("", "cannot read the file");
     return std::nullopt;
   }
-  try {
-    return Json::parse(text.str());
-  } catch (const Json::parse_error& e) {
-    ctx.Report("", std::string("not valid JSON: ") + e.what());
-    return std::nullopt;
-  }
+  std::string error;
+  std::optional<Json> doc = ParseJsonText<Json>(text.str(), error);
+  if (!doc) ctx.Report("", "not valid JSON: " + error);
+  return doc;
 }
 
 const Codec& detail::ScalarCodec(FieldKind kind) {

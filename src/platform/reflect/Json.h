@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/Object.h"
 #include "platform/reflect/Field.h"
@@ -33,8 +34,12 @@ struct JsonContext {
   std::function<GameObject*(const std::string& path)> findObject;
   std::function<std::string(const GameObject*)> objectPath;
 
+  /// When set, problems are gathered here ("<place>: <what>") instead of logged, for
+  /// callers that sum them up in one line of their own.
+  std::vector<std::string>* gathered = nullptr;
+
   int problems = 0;
-  /// Logs one problem and counts it.
+  /// Logs (or gathers) one problem and counts it.
   void Report(std::string_view place, std::string_view what);
 };
 
@@ -48,8 +53,13 @@ bool ReadFields(Object& obj, const Json& j, JsonContext& ctx, std::string_view p
 /// The fields of `obj` as a JSON object, bases first, in declaration order.
 Json WriteFields(const Object& obj, JsonContext& ctx);
 
-/// Reads one value of a reflected kind into `value`; false (and reported) when it does not fit.
-bool ReadValue(const Codec& codec, void* value, const Json& j, JsonContext& ctx, const std::string& place);
+/// Most elements a list without a declared limit takes from data.
+inline constexpr size_t kMaxListLength = 10000;
+
+/// Reads one value of a reflected kind into `value`; false (and reported) when it does not
+/// fit or breaks `limit` (a number's range, a list's most elements).
+bool ReadValue(const Codec& codec, void* value, const Json& j, JsonContext& ctx, const std::string& place,
+               const FieldLimit* limit = nullptr);
 Json WriteValue(const Codec& codec, const void* value, JsonContext& ctx);
 
 /// Reads a JSON file of at most `maxBytes`; on failure reports why through `ctx` and returns null.

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/core/Log.h"
+#include "platform/reflect/JsonText.h"
 
 namespace engine {
 
@@ -113,12 +114,13 @@ std::unique_ptr<Material> Material::LoadFile(const std::filesystem::path& path) 
   }
   std::stringstream text;
   text << in.rdbuf();
-  auto json = nlohmann::json::parse(text.str(), nullptr, false);
-  if (json.is_discarded()) {
-    Log(fmt::format("{}: not valid JSON", path.string()));
+  std::string error;
+  auto json = ParseJsonText<nlohmann::json>(text.str(), error);
+  if (!json) {
+    Log(fmt::format("{}: not valid JSON: {}", path.string(), error));
     return nullptr;
   }
-  return FromJson(json, path.string());
+  return FromJson(*json, path.string());
 }
 
 Material* Material::Load(const std::filesystem::path& assetRoot, const std::string& id) {

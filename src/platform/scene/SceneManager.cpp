@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/reflect/AssetDatabase.h"
+#include "platform/reflect/JsonText.h"
 #include "platform/reflect/SceneLoader.h"
 
 namespace engine {
@@ -36,11 +37,9 @@ Parsed ReadScene(const std::string& file) {
   }
   std::ifstream in(file, std::ios::binary);
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  try {
-    out.doc = Json::parse(text);
-  } catch (const Json::parse_error& e) {
-    out.problems.push_back(file + ": not valid JSON: " + e.what());
-  }
+  std::string error;
+  out.doc = ParseJsonText<Json>(text, error);
+  if (!out.doc) out.problems.push_back(file + ": not valid JSON: " + error);
   return out;
 }
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/core/Log.h"
+#include "platform/storage/Files.h"
 #include "platform/storage/PlayerPrefs.h"
 
 namespace engine {
@@ -29,6 +30,8 @@ const std::filesystem::path& PersistentDataPath() {
     std::error_code ec;
     std::filesystem::create_directories(Current(), ec);
     if (ec) LogWarning(Current().string() + ": cannot create the data folder (" + ec.message() + ")");
+    if (int n = RemoveStaleTemporaryFiles(Current()); n > 0)
+      Log(Current().string() + ": removed " + std::to_string(n) + " temporary files of interrupted saves");
   }
   return Current();
 }

@@ -1,12 +1,15 @@
 #include "platform/storage/Files.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <fstream>
+#include <optional>
 
 namespace engine {
 
@@ -22,7 +25,54 @@ bool WriteAll(int fd, std::string_view bytes) {
   }
   return true;
 }
+
+// A temporary file is "<name>.tmp<pid>-<n>"; the pid tells whose it is.
+std::optional<pid_t> TemporaryFileOwner(const std::string& name) {
+  const size_t at = name.rfind(".tmp");
+  if (at == std::string::npos) return std::nullopt;
+  const char* p = name.c_str() + at + 4;
+  const char* end = name.c_str() + name.size();
+  long pid = 0;
+  auto r = std::from_chars(p, end, pid);
+  if (r.ec != std::errc() || r.ptr == p || r.ptr == end || *r.ptr != '-' || pid <= 0) return std::nullopt;
+  unsigned n = 0;
+  auto r2 = std::from_chars(r.ptr + 1, end, n);
+  if (r2.ec != std::errc() || r2.ptr != end) return std::nullopt;
+  return pid_t(pid);
+}
+
+std::filesystem::path BrokenCopy(const std::filesystem::path& path, int i) {
+  std::filesystem::path p = path;
+  p += i == 0 ? std::string(".bad") : ".bad." + std::to_string(i);
+  return p;
+}
 }  // namespace
+
+std::filesystem::path KeepBrokenFile(const std::filesystem::path& path) {
+  std::error_code ec;
+  std::filesystem::remove(BrokenCopy(path, kBrokenCopies - 1), ec);
+  for (int i = kBrokenCopies - 2; i >= 0; --i)
+    std::filesystem::rename(BrokenCopy(path, i), BrokenCopy(path, i + 1), ec);
+  const auto aside = BrokenCopy(path, 0);
+  std::filesystem::rename(path, aside, ec);
+  return ec ? std::filesystem::path() : aside;
+}
+
+int RemoveStaleTemporaryFiles(const std::filesystem::path& folder) {
+  int removed = 0;
+  std::error_code ec;
+  for (auto it = std::filesystem::directory_iterator(folder, ec); !ec && it != std::filesystem::directory_iterator();
+       it.increment(ec)) {
+    std::error_code kind;
+    if (!it->is_regular_file(kind)) continue;
+    auto owner = TemporaryFileOwner(it->path().filename().string());
+    if (!owner || *owner == ::getpid()) continue;
+    if (::kill(*owner, 0) == 0 || errno != ESRCH) continue;
+    std::error_code rm;
+    if (std::filesystem::remove(it->path(), rm)) ++removed;
+  }
+  return removed;
+}
 
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, std::string* error) {
   static std::atomic<unsigned> counter{0};

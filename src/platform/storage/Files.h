@@ -13,6 +13,16 @@ namespace engine {
 /// `error` set) when it could not, leaving any previous file untouched.
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr);
 
+/// Moves a file that cannot be used to `<path>.bad` so the next save does not replace
+/// it, shifting older ones to `.bad.1` ... (the newest kBrokenCopies are kept).
+/// Returns the new name, or empty when the file could not be moved.
+inline constexpr int kBrokenCopies = 3;
+std::filesystem::path KeepBrokenFile(const std::filesystem::path& path);
+
+/// Removes the temporary files of saves in `folder` that a killed process left behind
+/// (those of processes still running are left alone). Returns how many it removed.
+int RemoveStaleTemporaryFiles(const std::filesystem::path& folder);
+
 enum class ReadStatus { Ok, Missing, TooLarge, Failed };
 
 /// Reads a whole file of at most `maxBytes`.

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
+#include "platform/reflect/JsonText.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/Files.h"
 
@@ -25,12 +26,9 @@ Store& TheStore() {
 std::filesystem::path PrefsPath() { return PersistentDataPath() / PlayerPrefs::kFileName; }
 
 // A file that cannot be used is set aside rather than overwritten by the next save.
-void SetAside(const std::filesystem::path& path) {
-  std::error_code ec;
-  std::filesystem::path aside = path;
-  aside += ".bad";
-  std::filesystem::rename(path, aside, ec);
-  if (!ec) Log(path.string() + ": kept the unreadable file as " + aside.string());
+std::string SetAside(const std::filesystem::path& path) {
+  auto aside = KeepBrokenFile(path);
+  return aside.empty() ? "; it could not be kept aside" : "; the file is kept as " + aside.string();
 }
 
 Store& Loaded() {
@@ -46,23 +44,22 @@ Store& Loaded() {
     case ReadStatus::Ok:
       break;
     default:
-      LogWarning(path.string() + ": cannot read the preferences (" + error + "); starting from none");
-      SetAside(path);
+      LogWarning(path.string() + ": cannot read the preferences (" + error + "); starting from none" + SetAside(path));
       return s;
   }
-  nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) {
-    LogWarning(path.string() + ": the preferences are not a JSON object; starting from none");
-    SetAside(path);
+  std::optional<nlohmann::json> doc = ParseJsonText<nlohmann::json>(text, error);
+  if (!doc || !doc->is_object()) {
+    const std::string why = "the preferences are not a JSON object" + (doc ? std::string() : " (" + error + ")");
+    LogWarning(path.string() + ": " + why + "; starting from none" + SetAside(path));
     return s;
   }
-  for (auto it = doc.begin(); it != doc.end(); ++it) {
+  for (auto it = doc->begin(); it != doc->end(); ++it) {
     const auto& v = *it;
     bool fits = v.is_number_integer() &&
                 (v.is_number_unsigned() ? v.get<uint64_t>() <= uint64_t(INT32_MAX)
                                         : v.get<int64_t>() >= INT32_MIN && v.get<int64_t>() <= INT32_MAX);
     if (!fits) {
-      LogWarning(path.string() + ": " + it.key() + ": expected a 32-bit integer, got " + v.dump() + "; ignored");
+      LogWarning(path.string() + ": " + it.key() + ": expected a 32-bit integer, got " + DescribeJson(v) + "; ignored");
       continue;
     }
     s.values[it.key()] = v.get<int>();
@@ -86,7 +83,7 @@ bool PlayerPrefs::Save() {
   nlohmann::json doc = nlohmann::json::object();
   for (auto& [k, v] : Loaded().values) doc[k] = v;
   std::string error;
-  if (!WriteFileAtomic(PrefsPath(), doc.dump(2) + "\n", &error)) {
+  if (!WriteFileAtomic(PrefsPath(), doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n", &error)) {
     LogWarning(PrefsPath().string() + ": cannot save the preferences (" + error + ")");
     return false;
   }

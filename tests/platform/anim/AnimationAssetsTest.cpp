@@ -135,8 +135,11 @@ TEST_F(AnimationAssets, UnreadableFilesGiveOneLineAndNoAsset) {
   testing_support::LogCapture log;
   EXPECT_EQ(engine::AnimationClip::FromFile(kDir + "not_json.json"), nullptr);
   EXPECT_EQ(engine::AnimationClip::FromFile(kDir + "absent.json"), nullptr);
-  EXPECT_EQ(log.lines(),
-            (std::vector<std::string>{kDir + "not_json.json: not valid JSON", kDir + "absent.json: cannot be read"}));
+  ASSERT_EQ(log.lines().size(), 2u);
+  // The parser's own words follow, with the line and column.
+  EXPECT_EQ(log.lines()[0].rfind(kDir + "not_json.json: not valid JSON: ", 0), 0u) << log.lines()[0];
+  EXPECT_NE(log.lines()[0].find("line 2, column 1"), std::string::npos) << log.lines()[0];
+  EXPECT_EQ(log.lines()[1], kDir + "absent.json: cannot be read");
 }
 
 }  // namespace

@@ -121,6 +121,11 @@ TEST_F(FieldsTest, ABadMemberIsReportedOnceAndKeepsItsValue) {
       {R"({"entry": {"count": "x"}})", "entry.count: expected a 32-bit integer"},
       {R"({"entry": {"cuont": 1}})", "entry: unknown field 'cuont' for Entry"},
       {R"({"colour": [1, 0, 0]})", "unknown field 'colour' for KitchenSink"},
+      // Counts that size allocations stay within their declared limits.
+      {R"({"entry": {"count": 2147483647}})", "entry.count: expected 0 to 100, got 2147483647"},
+      {R"({"entry": {"count": -1}})", "entry.count: expected 0 to 100, got -1"},
+      {R"({"ints": [1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17]})",
+       "ints: a list of 17 elements is longer than the limit of 16"},
   };
   for (const Case& c : cases) {
     auto asset = CreateAsset<KitchenSink>();

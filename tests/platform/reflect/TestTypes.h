@@ -84,7 +84,7 @@ inline void RegisterTestTypes() {
   RegisterEngineTypes();
   RegisterEnum<Mood>({{"Calm", 0}, {"Angry", 3}});
   RegisterRecord<Entry>("Entry")
-      .Field("count", &Entry::count)
+      .Field("count", &Entry::count, {0, 100})
       .Field("label", &Entry::label)
       .Field("weights", &Entry::weights);
   RegisterType<KitchenSink, DataAsset>("KitchenSink")
@@ -97,7 +97,7 @@ inline void RegisterTestTypes() {
       .Field("q", &KitchenSink::q)
       .Field("c", &KitchenSink::c)
       .Field("mood", &KitchenSink::mood)
-      .Field("ints", &KitchenSink::ints)
+      .Field("ints", &KitchenSink::ints, {0, 16})
       .Field("points", &KitchenSink::points)
       .Field("moods", &KitchenSink::moods)
       .Field("flags", &KitchenSink::flags)

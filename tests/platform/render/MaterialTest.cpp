@@ -78,7 +78,9 @@ TEST_F(MaterialTest, MissingOrBrokenFilesFallBackToTheDefault) {
   EXPECT_EQ(Material::Load(dataDir, "nowhere"), Material::Default());
   EXPECT_TRUE(log.Contains((dataDir / "nowhere.json").string() + ": material file not found"));
   EXPECT_EQ(Material::Load(dataDir, "broken"), Material::Default());
-  EXPECT_TRUE(log.Contains((dataDir / "broken.json").string() + ": not valid JSON"));
+  ASSERT_FALSE(log.lines().empty());
+  EXPECT_EQ(log.lines().back().rfind((dataDir / "broken.json").string() + ": not valid JSON: ", 0), 0u)
+      << log.lines().back();
   // Loaded once: asking again neither reads nor logs again.
   log.Clear();
   Material::Load(dataDir, "nowhere");

@@ -106,6 +106,29 @@ TEST_F(SceneManagerTest, AFailedLoadKeepsTheCurrentScene) {
   EXPECT_EQ(manager.activeBuildIndex(), 0);
 }
 
+TEST_F(SceneManagerTest, AScenePastTheReadersLimitsFailsWithOneLine) {
+  ASSERT_TRUE(manager.LoadScene(0));
+  const std::pair<std::string, std::string> cases[] = {
+      {R"({"objects": [{"name": "x", "layer": 1e400}]})", "line 1, column 37: the number 1e400 is too large"},
+      {R"({"objects": [)" + std::string(100000, '[') + std::string(100000, ']') + "]}",
+       "nested deeper than 200 levels"},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    std::ofstream(dataDir / ("deep" + std::to_string(i) + ".json")) << cases[i].first;
+    manager.SetBuildScene(
+        7, std::filesystem::relative(dataDir / ("deep" + std::to_string(i)), db.root()).generic_string());
+    LogCapture log;
+    auto op = manager.LoadSceneAsync(7);
+    Frames(1);
+    EXPECT_TRUE(op->isDone && op->failed);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find("deep" + std::to_string(i) + ".json: not valid JSON: "), std::string::npos)
+        << log.lines()[0];
+    EXPECT_NE(log.lines()[0].find(cases[i].second), std::string::npos) << log.lines()[0];
+    EXPECT_NE(Scene::Find("First"), nullptr);
+  }
+}
+
 // Asks for the scene of `next` as soon as it wakes.
 class Bouncer : public Component {
  public:

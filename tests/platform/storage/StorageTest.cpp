@@ -1,7 +1,10 @@
 // The binary string stream, atomic files, the data folder and the preferences store.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -164,6 +167,52 @@ TEST_F(PlayerPrefsTest, ABadFileIsReportedAndKeptAside) {
   ASSERT_FALSE(log.lines().empty());
   EXPECT_NE(log.lines()[0].find("playerprefs.json: the preferences are not a JSON object"), std::string::npos);
   EXPECT_EQ(Slurp(dataDir / "playerprefs.json.bad"), "{\"coins\": 5");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlayerPrefsTest, InputThatCouldCrashTheParserIsOneLineAndKeptAside) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"{\"coins\": " + std::string(100000, '[') + std::string(100000, ']') + "}", "nested deeper than 200 levels"},
+      {"{\"coins\": 1e400}", "line 1, column 11: the number 1e400 is too large"},
+  };
+  for (auto& [text, why] : cases) {
+    std::ofstream(dataDir / PlayerPrefs::kFileName) << text;
+    PlayerPrefs::Reload();
+    LogCapture log;
+    EXPECT_EQ(PlayerPrefs::GetInt("coins", 4), 4);
+    ASSERT_EQ(log.lines().size(), 1u) << why;
+    EXPECT_NE(log.lines()[0].find(why), std::string::npos) << log.lines()[0];
+    EXPECT_NE(log.lines()[0].find("kept as"), std::string::npos) << log.lines()[0];
+    EXPECT_EQ(Slurp(dataDir / "playerprefs.json.bad"), text);
+  }
+}
+
+TEST_F(PlayerPrefsTest, TemporaryFilesOfKilledSavesAreRemovedAtStart) {
+  const auto dir = dataDir / "stale";
+  std::filesystem::create_directories(dir);
+  // A pid that is surely gone: a child that has exited and been reaped.
+  pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ASSERT_GT(child, 0);
+  ::waitpid(child, nullptr, 0);
+  const std::string dead = std::to_string(child), alive = std::to_string(::getppid());
+  for (const std::string name : {"Options_0.pso.tmp" + dead + "-0", "playerprefs.json.tmp" + dead + "-12",
+                                 "Options_1.pso.tmp" + alive + "-3", std::string("Options_0.pso"), "notes.tmp" + dead})
+    std::ofstream(dir / name) << "x";
+  {
+    LogCapture log;
+    SetPersistentDataPath(dir);
+    PersistentDataPath();
+    EXPECT_TRUE(log.Contains(dir.string() + ": removed 2 temporary files of interrupted saves"));
+  }
+  std::vector<std::string> left;
+  for (auto& e : std::filesystem::directory_iterator(dir)) left.push_back(e.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"Options_0.pso", "Options_1.pso.tmp" + alive + "-3", "notes.tmp" + dead}));
+  SetPersistentDataPath(dataDir);
 }
 
 }  // namespace
