@@ -1,0 +1,30 @@
+// A room's probe: moves to candidate neighbour sites, tests them for other
+// rooms and places the room's children there.
+#pragma once
+
+#include "arena/Room.h"
+#include "platform/core/Component.h"
+
+namespace game {
+
+class RoomHelper : public engine::Component {
+ public:
+  engine::Ptr<Room> myRoom;
+  int roomLayer = 1 << 8;
+  float radius = 0.f;
+  int roomsToSpawn = 0;
+  int iterationCount = 0;
+
+  void KickMeOff(Room::RoomType roomType, Room::RoomSize roomSize);
+
+  static void Bind();
+
+ private:
+  engine::Routine SearchForSpace(Room::RoomType roomType, Room::RoomSize roomSize);
+  /// Moves the probe to a random entry of `size`'s list; false when the list is empty.
+  bool MoveToCandidate(Room::RoomSize size, int& ranPos);
+  void Deactivate();
+  void Link(Room* child, int ranPos);
+};
+
+}  // namespace game

@@ -1,0 +1,2 @@
+# The arena: room layouts grown from the shipped templates, combat rooms and waves.
+brawler_test(game_arena arena DEPS brawler_app engine_reflect engine_scene engine_nav game_arena)
