@@ -17,6 +17,7 @@ namespace game {
 
 void DevViewpoints::Start() {
   if (cameraTransform) followRotation_ = cameraTransform->localRotation();
+  if (startViewpoint >= 0) viewpoint = startViewpoint;
 }
 
 void DevViewpoints::NextViewpoint() { viewpoint = (viewpoint + 1) % std::max(1, viewpointCount()); }

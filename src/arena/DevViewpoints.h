@@ -27,6 +27,10 @@ class DevViewpoints : public engine::Component {
   /// Pitch of the sun above the horizon, degrees.
   float lightPitch = 50.f;
 
+  /// When 0 or more, the viewpoint every DevViewpoints starts on (a screenshot of a
+  /// seed's layout sets 1 before the arena loads).
+  static inline int startViewpoint = -1;
+
   void Start() override;
   void Update() override;
   void LateUpdate() override;

@@ -317,6 +317,9 @@ def scene():
                               "fixedAngles": [[45, 0, 0], [40, -90, 0]]})
     player = copy.deepcopy(by_name["Player"])
     player["transform"]["position"] = [0, 0, -3]
+    for o in player["overrides"]:
+        if o.get("component") == "PlayerStats":
+            o["fields"]["onPlayerDie"] = "events/player_death"
     hud = copy.deepcopy(by_name["HUD"])
     for c in hud["children"]:
         if c["name"] == "Title":
