@@ -29,7 +29,8 @@ void CombatRoom::OnTriggerEnter(engine::Collider* other) {
   // Enemies released before the player came in were given no one to chase.
   for (const auto& enemy : mySpawner->PrefabsSpawned)
     if (enemy)
-      if (auto* mover = enemy->GetComponent<AIBasicMovement>(); mover && !mover->myTarget) mover->myTarget = playerTransform;
+      if (auto* mover = enemy->GetComponent<AIBasicMovement>(); mover && !mover->myTarget)
+        mover->myTarget = playerTransform;
 }
 
 void CombatRoom::LockRoom() {

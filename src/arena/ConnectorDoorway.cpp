@@ -21,10 +21,14 @@ void OpenDoorway(Room* room, int side) {
 }
 engine::Vector3 SideDirection(int side) {
   switch (side) {
-    case 0: return {0, 0, 1};
-    case 1: return {0, 0, -1};
-    case 2: return {1, 0, 0};
-    default: return {-1, 0, 0};
+    case 0:
+      return {0, 0, 1};
+    case 1:
+      return {0, 0, -1};
+    case 2:
+      return {1, 0, 0};
+    default:
+      return {-1, 0, 0};
   }
 }
 }  // namespace

@@ -63,7 +63,8 @@ void DevViewpoints::LateUpdate() {
   size_t i = size_t(viewpoint - 2);
   transform()->SetPosition(fixedPositions[i]);
   if (cameraTransform)
-    cameraTransform->SetLocalRotation(engine::math::Euler(i < fixedAngles.size() ? fixedAngles[i] : engine::Vector3(60, 0, 0)));
+    cameraTransform->SetLocalRotation(
+        engine::math::Euler(i < fixedAngles.size() ? fixedAngles[i] : engine::Vector3(60, 0, 0)));
 }
 
 void DevViewpoints::Bind() {

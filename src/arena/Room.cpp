@@ -19,9 +19,12 @@ namespace game {
 namespace {
 float RadiusOf(Room::RoomSize size) {
   switch (size) {
-    case Room::RoomSize::Small: return 2.f;
-    case Room::RoomSize::Large: return 12.5f;
-    default: return 7.5f;
+    case Room::RoomSize::Small:
+      return 2.f;
+    case Room::RoomSize::Large:
+      return 12.5f;
+    default:
+      return 7.5f;
   }
 }
 }  // namespace

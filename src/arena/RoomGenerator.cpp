@@ -1,8 +1,8 @@
 #include "arena/RoomGenerator.h"
-#include "arena/RoomHelper.h"
 
 #include <fmt/format.h>
 
+#include "arena/RoomHelper.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -35,8 +35,8 @@ void RoomGenerator::Start() {
 
 void RoomGenerator::LogEmptyBudgets() const {
   if (defaultRoomsRemainingToSpawn <= 1 && chipRoomsRemainingToSpawn <= 0 && bossRoomsRemainingToSpawn <= 0)
-    engine::Log(fmt::format("RoomGenerator '{}': every room budget is empty; the arena is the first room alone",
-                            name()));
+    engine::Log(
+        fmt::format("RoomGenerator '{}': every room budget is empty; the arena is the first room alone", name()));
 }
 
 Room* RoomGenerator::Place(engine::Prefab* prefab, const char* what, const engine::Vector3& pos) {
@@ -79,9 +79,15 @@ Room* RoomGenerator::SpawnBossRoom(engine::Vector3 pos, Room::RoomSize) {
 
 void RoomGenerator::GiveBack(Room::RoomType type) {
   switch (type) {
-    case Room::RoomType::Boss: bossRoomsRemainingToSpawn += 1; break;
-    case Room::RoomType::Chip: chipRoomsRemainingToSpawn += 1; break;
-    default: defaultRoomsRemainingToSpawn += 1; break;
+    case Room::RoomType::Boss:
+      bossRoomsRemainingToSpawn += 1;
+      break;
+    case Room::RoomType::Chip:
+      chipRoomsRemainingToSpawn += 1;
+      break;
+    default:
+      defaultRoomsRemainingToSpawn += 1;
+      break;
   }
 }
 
@@ -112,7 +118,7 @@ void RoomGenerator::Bind() {
       .Field("defaultRoomsRemainingToSpawn", &RoomGenerator::defaultRoomsRemainingToSpawn)
       .Field("chipRoomsRemainingToSpawn", &RoomGenerator::chipRoomsRemainingToSpawn)  // extra chip rooms
       .Field("bossRoomsRemainingToSpawn", &RoomGenerator::bossRoomsRemainingToSpawn)  // extra boss rooms
-      .Field("iterations", &RoomGenerator::iterations)  // search runs a probe may make
+      .Field("iterations", &RoomGenerator::iterations)                                // search runs a probe may make
       .Method("Regenerate", &RoomGenerator::Regenerate);
 }
 

@@ -15,16 +15,22 @@ namespace game {
 namespace {
 const char* TypeName(Room::RoomType t) {
   switch (t) {
-    case Room::RoomType::Chip: return "Chip";
-    case Room::RoomType::Boss: return "Boss";
-    default: return "Default";
+    case Room::RoomType::Chip:
+      return "Chip";
+    case Room::RoomType::Boss:
+      return "Boss";
+    default:
+      return "Default";
   }
 }
 const char* SizeName(Room::RoomSize s) {
   switch (s) {
-    case Room::RoomSize::Small: return "Small";
-    case Room::RoomSize::Large: return "Large";
-    default: return "Medium";
+    case Room::RoomSize::Small:
+      return "Small";
+    case Room::RoomSize::Large:
+      return "Large";
+    default:
+      return "Medium";
   }
 }
 }  // namespace

@@ -1,7 +1,8 @@
 #include "arena/Spawner.h"
 
-#include <algorithm>
 #include <fmt/format.h>
+
+#include <algorithm>
 
 #include "ai/AIBasicMovement.h"
 #include "arena/CombatRoom.h"

@@ -34,7 +34,9 @@ struct BadCase {
 
 class BadInputTest : public ArenaTest, public ::testing::WithParamInterface<BadCase> {};
 
-Room* FirstRoomTemplate(AssetDatabase& db) { return db.FindPrefab("prefabs/rooms/first")->root()->GetComponent<Room>(); }
+Room* FirstRoomTemplate(AssetDatabase& db) {
+  return db.FindPrefab("prefabs/rooms/first")->root()->GetComponent<Room>();
+}
 
 const BadCase kCases[] = {
     {"a room template without connectors or spawn points",
@@ -61,8 +63,7 @@ const BadCase kCases[] = {
        plan->WaveListList[0] = &empty;
      },
      "has no waves; it releases nothing", true},
-    {"an empty wave",
-     [](AssetDatabase& db) { db.Get<WaveSO>("waves/plan/level_01_wave_1")->EnemiesInWave = 0; },
+    {"an empty wave", [](AssetDatabase& db) { db.Get<WaveSO>("waves/plan/level_01_wave_1")->EnemiesInWave = 0; },
      "asks for 0 enemies but names 2 templates", true},
     {"an enemy template missing from the pool",
      [](AssetDatabase& db) {
@@ -99,7 +100,12 @@ TEST_P(BadInputTest, NamesTheFaultOnceAndTheLevelGoesOn) {
   }
   size_t lines = 0;
   for (const auto& l : log.lines()) lines += l.find(c.logLine) != std::string::npos;
-  EXPECT_GE(lines, 1u) << c.what << ": " << [&] { std::string all; for (auto& l : log.lines()) if (l.find("Spawn Room") == std::string::npos && l.find("aaa") == std::string::npos) all += l + "\n"; return all; }();
+  EXPECT_GE(lines, 1u) << c.what << ": " << [&] {
+    std::string all;
+    for (auto& l : log.lines())
+      if (l.find("Spawn Room") == std::string::npos && l.find("aaa") == std::string::npos) all += l + "\n";
+    return all;
+  }();
 }
 
 void PrintTo(const BadCase& c, std::ostream* os) { *os << c.what; }

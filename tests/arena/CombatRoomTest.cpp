@@ -34,8 +34,7 @@ int Alive(const Spawner& s) {
 }
 
 bool Locked(const CombatRoom& room) {
-  return std::all_of(room.roomLockers.begin(), room.roomLockers.end(),
-                     [](const auto& c) { return c && c->enabled(); });
+  return std::all_of(room.roomLockers.begin(), room.roomLockers.end(), [](const auto& c) { return c && c->enabled(); });
 }
 
 void KillOne(const Spawner& s) {

@@ -55,9 +55,8 @@ TEST_P(LayoutTest, RoomsStandApartAddUpAndAreAllReachable) {
   // Budgets: every planned room is placed or still in its budget (removed ones were given back).
   std::map<Room::RoomType, int> placed;
   for (Room* r : rooms) placed[r->myRoomType]++;
-  EXPECT_EQ(placed[Room::RoomType::Default] + gen->defaultRoomsRemainingToSpawn +
-                placed[Room::RoomType::Chip] + gen->chipRoomsRemainingToSpawn + placed[Room::RoomType::Boss] +
-                gen->bossRoomsRemainingToSpawn,
+  EXPECT_EQ(placed[Room::RoomType::Default] + gen->defaultRoomsRemainingToSpawn + placed[Room::RoomType::Chip] +
+                gen->chipRoomsRemainingToSpawn + placed[Room::RoomType::Boss] + gen->bossRoomsRemainingToSpawn,
             gen->roomsRemainingToSpawn);
 
   // Connected through connectors: a walk over active connectors from the first room reaches every room.

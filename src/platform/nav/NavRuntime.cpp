@@ -124,7 +124,8 @@ bool NavRuntime::HasCompletePath(const Vector3& from, const Vector3& to, const V
   if (!query_) return false;
   dtPolyRef start = 0, end = 0;
   float startPt[3], endPt[3];
-  if (dtStatusFailed(query_->findNearestPoly(&from.x, &halfExtents.x, filter_, &start, startPt)) || !start) return false;
+  if (dtStatusFailed(query_->findNearestPoly(&from.x, &halfExtents.x, filter_, &start, startPt)) || !start)
+    return false;
   if (dtStatusFailed(query_->findNearestPoly(&to.x, &halfExtents.x, filter_, &end, endPt)) || !end) return false;
   // Long enough for a path across a whole arena; a cut-off path ends short of `end`.
   constexpr int kMaxPolys = 4096;
