@@ -44,7 +44,10 @@ void Room::Start() {
     if (myParentRoom) {
       if (myParentRoom->helper) myParentRoom->helper->KickMeOff(myRoomType, myRoomSize);
       // The parent switched on its connector at the spawn-position index, the pair of ours.
-      myParentRoom->ConnectorStatus(Pair(connectorEnabledToParent), false);
+      // A room placed back on the grandparent's site must not cut the parent off from it.
+      int side = Pair(connectorEnabledToParent);
+      if (!(myParentRoom->myParentRoom && side == myParentRoom->connectorEnabledToParent))
+        myParentRoom->ConnectorStatus(side, false);
     }
     engine::Destroy(gameObject());
     return;

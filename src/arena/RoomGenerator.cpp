@@ -16,8 +16,8 @@ namespace {
 /// The rooms' bounding volumes only answer the placement queries: nothing collides with them.
 constexpr int kRoomBoundsLayer = 8;
 
-/// draw(1, max): a bound of 1 or less adds nothing.
-int DrawExtra(int max) { return max > 1 ? engine::Random::Range(1, max) : 0; }
+/// draw(1, max), which is 1 for a bound of 1; a bound below 1 plans none.
+int DrawExtra(int max) { return max >= 1 ? engine::Random::Range(1, max) : 0; }
 }  // namespace
 
 void RoomGenerator::Awake() {

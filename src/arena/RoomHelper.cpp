@@ -54,6 +54,20 @@ bool RoomHelper::MoveToCandidate(Room::RoomSize size, int& ranPos) {
   return true;
 }
 
+int RoomHelper::SiteIndex(Room::RoomSize size, int ranPos) const {
+  if (!myRoom) return ranPos;
+  const auto& list = size == Room::RoomSize::Large    ? myRoom->largeRoomSpawnPositions
+                     : size == Room::RoomSize::Medium ? myRoom->mediumRoomSpawnPositions
+                                                      : myRoom->smallRoomSpawnPositions;
+  int best = ranPos;
+  float bestDistance = 0.5f;
+  for (int i = 0; i < int(list.size()); ++i)
+    if (list[i])
+      if (float d = engine::math::Distance(list[i]->transform()->position(), transform()->position()); d < bestDistance)
+        best = i, bestDistance = d;
+  return best;
+}
+
 void RoomHelper::Link(Room* child, int ranPos) {
   if (!child || !myRoom) return;
   myRoom->mySpawnedRoom = child;
@@ -100,12 +114,14 @@ engine::Routine RoomHelper::SearchForSpace(Room::RoomType type, Room::RoomSize s
         co_return;
       }
       co_await engine::WaitForSeconds(0.1f);
-      Link(generator->SpawnBossRoom(transform()->position(), Room::RoomSize::Large), ranPos);
+      Link(generator->SpawnBossRoom(transform()->position(), Room::RoomSize::Large),
+           SiteIndex(Room::RoomSize::Large, ranPos));
       break;
     case Room::RoomType::Chip:
       if (generator->chipRoomsRemainingToSpawn >= 1) {
         co_await engine::WaitForSeconds(0.1f);
-        Link(generator->SpawnChipRoom(transform()->position(), Room::RoomSize::Small), ranPos);
+        Link(generator->SpawnChipRoom(transform()->position(), Room::RoomSize::Small),
+             SiteIndex(Room::RoomSize::Small, ranPos));
       } else {
         if (generator->defaultRoomsRemainingToSpawn >= 1) {
           co_await engine::WaitForSeconds(0.1f);
@@ -126,6 +142,7 @@ engine::Routine RoomHelper::SearchForSpace(Room::RoomType type, Room::RoomSize s
         MoveToCandidate(size, ranPos);
       }
       if (Room* child = generator->SpawnDefaultRoom(transform()->position(), size)) {
+        ranPos = SiteIndex(size, ranPos);
         myRoom->mySpawnedRoom = child;
         myRoom->ConnectorStatus(ranPos, true);
         if (ranPos <= 3) child->connectorEnabledToParent = Room::Pair(ranPos);

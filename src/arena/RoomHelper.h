@@ -24,6 +24,10 @@ class RoomHelper : public engine::Component {
   /// Moves the probe to a random entry of `size`'s list; false when the list is empty.
   bool MoveToCandidate(Room::RoomSize size, int& ranPos);
   void Deactivate();
+  /// The side the probe stands on now. Searches of one probe share its position,
+  /// so another search may have moved it during this one's wait: the room is
+  /// placed where the probe is, and must be joined on that side.
+  int SiteIndex(Room::RoomSize size, int ranPos) const;
   void Link(Room* child, int ranPos);
 };
 

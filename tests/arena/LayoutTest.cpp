@@ -82,7 +82,20 @@ TEST_P(LayoutTest, RoomsStandApartAddUpAndAreAllReachable) {
       }
     }
   }
-  EXPECT_EQ(seen.size(), rooms.size()) << "rooms not joined to the first room";
+  EXPECT_EQ(seen.size(), rooms.size()) << "rooms not joined to the first room" << [&] {
+    std::string out;
+    for (Room* r : rooms) {
+      out += r->name() + " at " + std::to_string(Site(r).first) + "," + std::to_string(Site(r).second);
+      if (r->myParentRoom)
+        out += " parent " + std::to_string(Site(r->myParentRoom).first) + "," +
+               std::to_string(Site(r->myParentRoom).second);
+      out += " toParent " + std::to_string(r->connectorEnabledToParent) + " on:";
+      for (int i = 0; i < 4; ++i)
+        if (joined(r, i)) out += " " + std::to_string(i);
+      out += "\n";
+    }
+    return out;
+  }();
 
   // The navmesh leads from the first room into every room.
   ASSERT_TRUE(NavMesh::IsAvailable());
@@ -91,7 +104,7 @@ TEST_P(LayoutTest, RoomsStandApartAddUpAndAreAllReachable) {
         << "no path to " << r->name() << " at " << Site(r).first << "," << Site(r).second;
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, LayoutTest, ::testing::Values(1u, 2u, 3u, 7u, 11u, 42u, 99u, 1234u));
+INSTANTIATE_TEST_SUITE_P(Seeds, LayoutTest, ::testing::Values(1u, 2u, 3u, 5u, 7u, 11u, 17u, 23u, 42u, 64u, 99u, 1234u));
 
 TEST_F(ArenaTest, TheSameSeedGrowsTheSameLayout) {
   auto layout = [this](uint64_t seed) {
