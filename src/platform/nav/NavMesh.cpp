@@ -22,4 +22,9 @@ bool NavMesh::SamplePosition(const Vector3& sourcePosition, NavMeshHit* hit, flo
   return true;
 }
 
+bool NavMesh::HasPath(const Vector3& from, const Vector3& to, float maxDistance) {
+  NavMeshSurface* s = NavMeshSurface::current();
+  return s && s->hasNavMesh() && s->runtime()->HasCompletePath(from, to, Vector3(maxDistance));
+}
+
 }  // namespace engine

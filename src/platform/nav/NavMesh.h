@@ -24,6 +24,9 @@ class NavMesh {
   /// polygon is in one area, so `areaMask` only has to include it.
   static bool SamplePosition(const Vector3& sourcePosition, NavMeshHit* hit, float maxDistance,
                              int areaMask = AllAreas);
+  /// True when an agent at the mesh point nearest `from` can walk all the way to
+  /// the one nearest `to` (each searched within `maxDistance`).
+  static bool HasPath(const Vector3& from, const Vector3& to, float maxDistance = 2.f);
   /// True when a current surface has a baked mesh.
   static bool IsAvailable();
 };

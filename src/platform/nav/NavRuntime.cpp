@@ -120,6 +120,21 @@ bool NavRuntime::FindNearest(const Vector3& p, const Vector3& halfExtents, Vecto
   return true;
 }
 
+bool NavRuntime::HasCompletePath(const Vector3& from, const Vector3& to, const Vector3& halfExtents) const {
+  if (!query_) return false;
+  dtPolyRef start = 0, end = 0;
+  float startPt[3], endPt[3];
+  if (dtStatusFailed(query_->findNearestPoly(&from.x, &halfExtents.x, filter_, &start, startPt)) || !start)
+    return false;
+  if (dtStatusFailed(query_->findNearestPoly(&to.x, &halfExtents.x, filter_, &end, endPt)) || !end) return false;
+  // Long enough for a path across a whole arena; a cut-off path ends short of `end`.
+  constexpr int kMaxPolys = 4096;
+  std::vector<dtPolyRef> path(kMaxPolys);
+  int count = 0;
+  dtStatus st = query_->findPath(start, end, startPt, endPt, filter_, path.data(), &count, kMaxPolys);
+  return !dtStatusFailed(st) && count > 0 && path[count - 1] == end;
+}
+
 bool NavRuntime::SnapDestination(const Vector3& p, Vector3* nearest) {
   if (!snapValid_ || p != snapFrom_) {
     snapFrom_ = p;

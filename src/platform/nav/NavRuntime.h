@@ -41,6 +41,9 @@ class NavRuntime {
 
   /// Nearest mesh point within the box of `halfExtents` around `p`.
   bool FindNearest(const Vector3& p, const Vector3& halfExtents, Vector3* nearest) const;
+  /// True when the mesh joins the points nearest `from` and `to` (each within
+  /// `halfExtents`) by a walkable path that reaches `to`'s polygon.
+  bool HasCompletePath(const Vector3& from, const Vector3& to, const Vector3& halfExtents) const;
   /// The mesh point a destination at `p` leads to. Remembers the last answer:
   /// a crowd chasing one target asks the same question many times a frame.
   bool SnapDestination(const Vector3& p, Vector3* nearest);
