@@ -14,7 +14,7 @@
 
 #include "AllocCounter.h"
 #include "arena/ExplosiveInteractable.h"
-#include "platform/app/RegisterAllTypes.h"
+#include "app/RegisterAllTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
