@@ -48,7 +48,7 @@ constexpr int kFirst = 14;
 void BM_ChainReaction_Engine(benchmark::State& state) {
   SetLogToConsole(false);
   Time::Reset();
-  RegisterAllTypes();
+  game::RegisterAllTypes();
   AssetDatabase db(BRAWLER_ASSET_DIR);
   AssetDatabase::SetMain(&db);
   db.LoadAll();
