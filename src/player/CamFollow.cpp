@@ -18,10 +18,10 @@ void CamFollow::LateUpdate() {
   transform()->SetPosition({target.x + followOffset.x, followOffset.y, target.z + followOffset.z});
 }
 
-void RegisterCamFollow() {
+void CamFollow::Bind() {
   engine::RegisterType<CamFollow, engine::Component>("CamFollow")
       .Field("transformToFollow", &CamFollow::transformToFollow)
-      .Field("followOffset", &CamFollow::followOffset);
+      .Field("followOffset", &CamFollow::followOffset);  // world units from the player; y is the rig's height
 }
 
 }  // namespace game

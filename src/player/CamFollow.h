@@ -19,11 +19,10 @@ class CamFollow : public engine::Component {
   engine::Ptr<engine::Transform> transformToFollow;
   engine::Vector3 followOffset{0.f, 11.f, -8.f};
 
+  static void Bind();
+
   // After the frame's movement, so the view never lags a frame behind the player.
   void LateUpdate() override;
 };
-
-/// Declares CamFollow for scenes and prefabs.
-void RegisterCamFollow();
 
 }  // namespace game

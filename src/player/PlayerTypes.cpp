@@ -8,6 +8,8 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/reflect/Field.h"
 #include "platform/ui/Joystick.h"
+#include "player/CamFollow.h"
+#include "player/CameraCuller.h"
 #include "player/ComboTextHandler.h"
 #include "player/PlayerActionButton.h"
 #include "player/PlayerEnemyManager.h"
@@ -68,6 +70,10 @@ void RegisterPlayerTypes() {
       .Field("enemyCutOffDistance", &PTM::enemyCutOffDistance)
       .Method("FaceTargetEnemy", &PTM::FaceTargetEnemy)
       .Method<GameObject>("OnEnemyHit", &PTM::OnEnemyHit);
+  ComboTextHandler::Bind();
+  ComboBase::Bind();
+  CamFollow::Bind();
+  CameraCuller::Bind();
 }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "combat/CombatTypes.h"
 #include "core/CombatCoreTypes.h"
 #include "core/CoreTypes.h"
+#include "flow/FlowTypes.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/AnimationTypes.h"
 #include "platform/anim/AnimatorController.h"
@@ -18,10 +19,10 @@
 #include "platform/render/Material.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/UISystem.h"
-#include "player/CamFollow.h"
 #include "player/PlayerTypes.h"
 #include "presentation/PresentationTypes.h"
 #include "services/ServiceTypes.h"
+#include "ui/UITypes.h"
 
 namespace engine {
 
@@ -57,10 +58,11 @@ void RegisterAllTypes() {
   game::RegisterCombatCoreTypes();
   game::RegisterCombatTypes();
   game::RegisterPlayerTypes();
-  game::RegisterCamFollow();
   game::RegisterAITypes();
   game::RegisterArenaTypes();
   game::RegisterPresentationTypes();
+  game::RegisterFlowTypes();
+  game::RegisterUITypes();
 }
 
 }  // namespace engine

@@ -11,6 +11,12 @@ void InvokePersistent(const PersistentCall& call, const MethodArg& eventArg) {
   const MethodArg& arg = call.passEventArg ? eventArg : call.arg;
   if (auto* go = dynamic_cast<GameObject*>(target); go && !call.component.empty()) {
     const TypeInfo* type = FindType(call.component);
+    // "component": "GameObject" calls the object itself (SetActive).
+    if (type && go->GetTypeInfo().IsA(*type)) {
+      if (!CallMethod(*go, call.method, arg))
+        LogWarning("Response: '" + go->name + "' has no method '" + call.method + "' taking that argument");
+      return;
+    }
     for (auto& c : go->components()) {
       if (type ? c->GetTypeInfo().IsA(*type) : c->GetTypeInfo().name == call.component) {
         if (!CallMethod(*c, call.method, arg))
@@ -23,8 +29,7 @@ void InvokePersistent(const PersistentCall& call, const MethodArg& eventArg) {
     return;
   }
   if (!CallMethod(*target, call.method, arg))
-    LogWarning("Response: " + target->GetTypeInfo().name + " has no method '" + call.method +
-               "' taking that argument");
+    LogWarning("Response: " + target->GetTypeInfo().name + " has no method '" + call.method + "' taking that argument");
 }
 
 }  // namespace engine::detail

@@ -1,0 +1,13 @@
+#include "flow/FlowTypes.h"
+
+#include "flow/CoinManager.h"
+#include "flow/LevelManager.h"
+
+namespace game {
+
+void RegisterFlowTypes() {
+  LevelManager::Bind();
+  CoinManager::Bind();
+}
+
+}  // namespace game
