@@ -81,7 +81,7 @@ def pause_canvas():
     ]
     kids = [button(n, p + "/" + n, c, (0, 0), (260, 90), calls, colour) for n, c, calls, colour in buttons]
     glow = {"name": "Glow", "components": [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (700, 330)),
-                                            {"type": "Image", "color": [1, 0.8, 0.3, 0], "raycastTarget": False}]}
+                                            {"type": "Image", "color": [0.1, 0.11, 0.17, 0], "raycastTarget": False}]}
     menu = {"name": "Menu", "components": [
         rect((0.5, 0.5), (0.5, 0.5), (0, -40), (0, 0)),
         {"type": "PauseUIAnim",
@@ -118,7 +118,7 @@ def loading():
     return c
 
 
-def ui_root(play_canvas, win_buttons, lose_buttons, back_to="UI/PauseUI"):
+def ui_root(play_canvas, win_buttons, lose_buttons, back_to="UI/PauseUI", focus_play=False):
     children = [play_canvas, pause_canvas(),
                 sub_canvas("OptionsUI", "OPTIONS", "Volumes, brightness, gore, shadows and frame rate.", back_to),
                 sub_canvas("AbilityUI", "ABILITIES", "Your equipped abilities and their augments.", back_to),
@@ -131,7 +131,13 @@ def ui_root(play_canvas, win_buttons, lose_buttons, back_to="UI/PauseUI"):
         "optionsCanvas": {"ref": "UI/OptionsUI"}, "abilityCanvas": {"ref": "UI/AbilityUI"},
         "loadImage": {"ref": "UI/LoadingUI/LoadImage", "component": "RawImage"},
         "loadGraphic": {"ref": "UI/LoadingUI/LoadScreen/LoadGraphic", "component": "RawImage"},
-        "loadGraphicgo": {"ref": "UI/LoadingUI/LoadScreen"}}], "children": children}
+        "loadGraphicgo": {"ref": "UI/LoadingUI/LoadScreen"}},
+        # Keys and gamepads move between the buttons of the screens on show; in a fight the
+        # HUD is left out, so the arrows still walk the fighter.
+        {"type": "FocusNavigator", "roots": [{"ref": "UI/" + n} for n in
+                                             (["PlayUI"] if focus_play else []) +
+                                             ["PauseUI", "OptionsUI", "AbilityUI", "WinUI", "LoseUI"]]}],
+        "children": children}
 
 
 def flow_object(level_index=1):
@@ -206,8 +212,13 @@ def sandbox():
     path = "assets/scenes/sandbox.json"
     scene = json.load(open(path))
     objs = [o for o in scene["objects"] if o["name"] not in ("HUD", "UI", "Flow", "PlayerHitListener", "LevelWonListener")]
-    hud = next(o for o in scene["objects"] if o["name"] in ("HUD",))
-    hud = json.loads(json.dumps(hud).replace('"HUD/', '"UI/PlayUI/'))
+    # The first run moves the old HUD under the shared screens; later runs rebuild from there.
+    ui = next((o for o in scene["objects"] if o["name"] == "UI"), None)
+    if ui:
+        hud = next(c for c in ui["children"] if c["name"] == "PlayUI")
+    else:
+        hud = next(o for o in scene["objects"] if o["name"] == "HUD")
+        hud = json.loads(json.dumps(hud).replace('"HUD/', '"UI/PlayUI/'))
     hud["name"] = "PlayUI"
     keep = [c for c in hud["children"] if c["name"] not in ("Title", "HealthBar", "ShieldBar", "ComboPopup", "Coins", "PauseButton")]
     hud["children"] = [bar("HealthBar", -20, [0.85, 0.15, 0.15, 1]), bar("ShieldBar", -52, [0.3, 0.65, 1, 1]),
@@ -230,6 +241,8 @@ def sandbox():
             for ov in o["overrides"]:
                 if ov["component"] == "PlayerStats":
                     ov["fields"]["onPlayerDie"] = "events/player_death"
+                    ov["fields"]["healthBar"] = {"ref": "UI/PlayUI/HealthBar", "component": "BarScript"}
+                    ov["fields"]["shieldBar"] = {"ref": "UI/PlayUI/ShieldBar", "component": "BarScript"}
     extra = [flow_object(3),
              listener("LevelWonListener", "events/level_won", [flow_call("Win")]),
              {"name": "PlayerHitListener", "components": [{
@@ -276,7 +289,7 @@ def menu():
                   backdrop=[0.09, 0.08, 0.12, 1])
     win = [("MenuButton", "MENU", [flow_call("ToMenu")])]
     lose = [("MenuButton", "MENU", [flow_call("ToMenu")])]
-    scene = {"name": "menu", "objects": managers(path) + [camera(), flow_object(1), ui_root(play, win, lose, "UI/PlayUI")]}
+    scene = {"name": "menu", "objects": managers(path) + [camera(), flow_object(1), ui_root(play, win, lose, "UI/PlayUI", focus_play=True)]}
     write(path, scene)
 
 
@@ -291,7 +304,7 @@ def tutorial():
     objs = managers(path) + [camera(), flow_object(1),
                              listener("PlayerDeathListener", "events/player_death", [flow_call("Lose")]),
                              listener("LevelWonListener", "events/level_won", [flow_call("Win")]),
-                             ui_root(play, win, lose)]
+                             ui_root(play, win, lose, focus_play=True)]
     write(path, {"name": "tutorial", "objects": objs})
 
 

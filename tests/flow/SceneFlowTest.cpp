@@ -21,6 +21,7 @@
 #include "platform/scene/GameData.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "platform/ui/FocusNavigator.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UISystem.h"
 #include "player/ComboTextHandler.h"
@@ -187,6 +188,25 @@ TEST_F(SceneFlow, TheSandboxFightPaysCoinsPausesWinsAndLoses) {
   // The coins outlive the scenes and a restart.
   engine::PlayerPrefs::Reload();
   EXPECT_EQ(engine::PlayerPrefs::GetInt("coins"), coins);
+}
+
+TEST_F(SceneFlow, AGamepadMovesTheFocusDownTheMenuAndPressesTutorial) {
+  ASSERT_TRUE(data->LoadFirstScene("menu"));
+  Frames(130);
+  auto push = [&](engine::GamepadButton button) {
+    engine::Input::SetGamepadButton(button, true);
+    Frames(1);
+    engine::Input::SetGamepadButton(button, false);
+    Frames(1);
+  };
+  push(engine::GamepadButton::DpadDown);  // the first push focuses the first button
+  auto* nav = Scene::FindObjectOfType<engine::FocusNavigator>();
+  ASSERT_TRUE(nav && nav->focused());
+  EXPECT_EQ(nav->focused()->name(), "PlayButton");
+  push(engine::GamepadButton::DpadDown);
+  EXPECT_EQ(nav->focused()->name(), "TutorialButton");
+  push(engine::GamepadButton::South);
+  ASSERT_TRUE(ArriveAt(SceneManager::kTutorial));
 }
 
 TEST_F(SceneFlow, BadRequestsLogOnceAndNeverLeaveTheScreenBlack) {

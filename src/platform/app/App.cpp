@@ -49,7 +49,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o) {
       ->check(CLI::IsMember({"menu", "arena", "tutorial", "sandbox", "showcase"}));
   cli.add_option("--screenshot", o.screenshot, "render --frames frames, save the last one as this PNG, exit");
   cli.add_flag("--autoplay", o.autoplay, "let the built-in bot play the player's part");
-  cli.add_flag("--touch", o.touchControls, "play a window with the on-screen joystick and buttons instead of the keyboard");
+  cli.add_flag("--touch", o.touchControls,
+               "play a window with the on-screen joystick and buttons instead of the keyboard");
   cli.add_option("--levels", o.levels, "arena levels for --autoplay")->check(CLI::PositiveNumber);
   cli.add_option("--max-seconds", o.maxSeconds, "stop after T seconds of game time")->check(CLI::NonNegativeNumber);
   try {
@@ -180,6 +181,7 @@ int RunApp(const AppOptions& options, AppResult* resultOut) {
     totalMs += ms;
     worstMs = std::max(worstMs, ms);
     ++frames;
+    if (options.onFrame) options.onFrame(frames);
     if (bot && bot->finished()) break;
     if (maxSeconds > 0.f && Time::time >= maxSeconds) break;
     // A time scale left at 0 (a pause nobody lifts) must not hold a limited run forever.

@@ -24,6 +24,8 @@ struct AppOptions {
   float maxSeconds = 0.f;
   /// Called after the last frame, while the scene still stands (tools and tests look at it).
   std::function<void()> onLastFrame;
+  /// Called after every frame with the number of frames run so far (tests act on the scene mid-run).
+  std::function<void(int)> onFrame;
 };
 
 /// What a run did, as its last line prints it.
