@@ -10,13 +10,13 @@ void InvokePersistent(const PersistentCall& call, const MethodArg& eventArg) {
   if (!target) return;  // the wired object was destroyed: nothing to call
   const MethodArg& arg = call.passEventArg ? eventArg : call.arg;
   if (auto* go = dynamic_cast<GameObject*>(target); go && !call.component.empty()) {
-    const TypeInfo* type = FindType(call.component);
     // "component": "GameObject" calls the object itself (SetActive).
-    if (type && go->GetTypeInfo().IsA(*type)) {
+    if (call.component == "GameObject") {
       if (!CallMethod(*go, call.method, arg))
         LogWarning("Response: '" + go->name + "' has no method '" + call.method + "' taking that argument");
       return;
     }
+    const TypeInfo* type = FindType(call.component);
     for (auto& c : go->components()) {
       if (type ? c->GetTypeInfo().IsA(*type) : c->GetTypeInfo().name == call.component) {
         if (!CallMethod(*c, call.method, arg))
