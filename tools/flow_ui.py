@@ -231,7 +231,7 @@ def sandbox():
                 {"target": "Flow", "component": "LevelManager", "method": "Lose"}]
         if o["name"] == "CameraRig":
             cam = o["children"][0]
-            cam["transform"] = {"rotation": [55, 0, 0]}
+            cam["transform"] = {"rotation": [49, 0, 0]}
             cam["components"] = [c for c in cam["components"] if c["type"] != "CameraCuller"] + [{"type": "CameraCuller"}]
         if o["name"] == "Room":
             for w in o["children"]:

@@ -42,7 +42,7 @@ TEST(SandboxScreenshot, ShowsEveryFighter) {
   engine::AppOptions options;
   options.scene = "sandbox";
   options.seed = 1;
-  options.frames = 20;
+  options.frames = 140;  // the scene's opening fade is over
   options.screenshot = png.string();
   options.dataDir = (dir / "data").string();
   struct Seen {
