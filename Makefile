@@ -16,7 +16,7 @@ build: deps
 # no display, the bot fights the sandbox headless.
 run: build
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
-	  ./build/release/bin/brawler --scene sandbox; \
+	  ./build/release/bin/brawler; \
 	else \
 	  echo "No display found: running the headless demo"; \
 	  ./build/release/bin/brawler --headless --autoplay --scene sandbox --seed 1 --max-seconds 120; \

@@ -5,7 +5,7 @@ endif()
 # The layering of the game libraries, lowest first. Folders in one entry sit side
 # by side and never include each other; a folder includes only from entries to
 # its left (and from the engine). The engine includes no game folder.
-set(BRAWLER_LAYERS "core" "services" "combat" "player|ai" "assembly" "arena|presentation" "flow|ui" "autoplay" "app")
+set(BRAWLER_LAYERS "core" "services" "combat" "player|ai" "assembly" "arena|presentation" "ui" "flow" "autoplay" "app")
 
 # Sets `out` to the layer index of a game folder, or -1 when it is none.
 function(brawler_layer_of folder out)

@@ -5,6 +5,7 @@
 #include "assembly/AssemblyTypes.h"
 #include "combat/CombatTypes.h"
 #include "core/CoreTypes.h"
+#include "flow/FlowTypes.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/AnimationTypes.h"
 #include "platform/anim/AnimatorController.h"
@@ -21,6 +22,7 @@
 #include "player/PlayerTypes.h"
 #include "presentation/PresentationTypes.h"
 #include "services/ServiceTypes.h"
+#include "ui/UITypes.h"
 
 namespace game {
 
@@ -61,6 +63,8 @@ void RegisterAllTypes() {
   RegisterAssemblyTypes();
   RegisterArenaTypes();
   RegisterPresentationTypes();
+  RegisterFlowTypes();
+  game::RegisterUITypes();  // the engine has one of the same name for its widgets
 }
 
 }  // namespace game

@@ -21,7 +21,7 @@ void CamFollow::LateUpdate() {
 void CamFollow::Bind() {
   engine::RegisterType<CamFollow, engine::Component>("CamFollow")
       .Field("transformToFollow", &CamFollow::transformToFollow)
-      .Field("followOffset", &CamFollow::followOffset);  // metres from the player, y being the height above ground
+      .Field("followOffset", &CamFollow::followOffset);  // world units from the player; y is the rig's height
 }
 
 }  // namespace game

@@ -1,6 +1,8 @@
 #include "player/PlayerTypes.h"
 
 #include "player/CamFollow.h"
+#include "player/CameraCuller.h"
+#include "player/ComboTextHandler.h"
 #include "player/PlayerActionButton.h"
 #include "player/PlayerEnemyManager.h"
 #include "player/PlayerMovement.h"
@@ -19,6 +21,9 @@ void RegisterPlayerTypes() {
   PlayerEnemyManager::Bind();
   PlayerTargetManager::Bind();
   CamFollow::Bind();
+  ComboTextHandler::Bind();
+  ComboBase::Bind();
+  CameraCuller::Bind();
 }
 
 }  // namespace game

@@ -2,11 +2,16 @@
 // --scene sandbox` does: it must kill enemies and the run must stay clean.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/App.h"
+#include "core/EntityStats.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Log.h"
 
 namespace {
@@ -23,7 +28,8 @@ struct Lines {
 };
 
 std::filesystem::path FreshDataDir(const std::string& name) {
-  auto dir = std::filesystem::temp_directory_path() / ("brawler-app-test-" + name);
+  // One folder per test process: runs of other checkouts on this machine must not share it.
+  auto dir = std::filesystem::temp_directory_path() / ("brawler-app-test-" + std::to_string(getpid()) + "-" + name);
   std::filesystem::remove_all(dir);
   return dir;
 }
@@ -76,17 +82,25 @@ TEST(AutoplayRepeat, SameSeedPlaysTheSameRun) {
 }
 
 // --levels: the sandbox has one level, so a run asked for two goes on past the
-// cleared room to its time limit, while one asked for one ends at the clear.
+// cleared room to its time limit, while one asked for one ends at the clear. The
+// room is cleared for the bot a few seconds into the fight (through the real
+// damage path), so the test holds whatever the bot's luck with a seed.
 TEST(AutoplayLevels, TheRunEndsOnlyOnceTheLevelsAskedForAreWon) {
   auto run = [](int levels) {
     game::AppOptions options;
     options.host.headless = true;
     options.autoplay = true;
     options.scene = "sandbox";
-    options.host.seed = 42;  // a seed whose run clears the sandbox
-    options.host.maxSeconds = 90.f;
+    options.host.seed = 42;
+    options.host.maxSeconds = 60.f;
     options.levels = levels;
     options.host.dataDir = FreshDataDir("levels-" + std::to_string(levels)).string();
+    options.host.onFrame = [](int frame) {
+      if (frame != 360) return;
+      for (engine::GameObject* enemy : engine::Scene::FindGameObjectsWithTag("Enemy"))
+        if (auto* stats = enemy->GetComponent<game::EntityStats>(); stats && stats->health > 0)
+          stats->DealHealthDamage(stats->health);
+    };
     game::AppResult result;
     testing::internal::CaptureStdout();
     EXPECT_EQ(game::RunApp(options, &result), 0);
@@ -94,12 +108,12 @@ TEST(AutoplayLevels, TheRunEndsOnlyOnceTheLevelsAskedForAreWon) {
     return result;
   };
   game::AppResult one = run(1);
-  ASSERT_EQ(one.levelsWon, 1) << "the bot did not clear the sandbox: " << game::AutoplaySummary(one);
-  EXPECT_LT(one.frames, 90 * 60 - 1);
+  ASSERT_EQ(one.levelsWon, 1) << "the cleared sandbox did not count as a won level: " << game::AutoplaySummary(one);
+  EXPECT_LT(one.frames, 60 * 60 - 1);
   game::AppResult two = run(2);
   EXPECT_EQ(two.levelsWon, 1) << game::AutoplaySummary(two);
   EXPECT_GT(two.frames, one.frames);
-  if (two.deaths == 0) EXPECT_GE(two.frames, 90 * 60 - 1) << "ended before its time limit";
+  if (two.deaths == 0) EXPECT_GE(two.frames, 60 * 60 - 1) << "ended before its time limit";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "core/GameEventListener.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
+#include "platform/ui/Image.h"
 #include "player/PlayerEnemyManager.h"
 #include "player/PlayerFixture.h"
 #include "player/PlayerStats.h"
@@ -134,9 +135,11 @@ TEST_F(TargetingTest, ExtraHealthRaisesHealthAndItsFullMark) {
 
 TEST_F(TargetingTest, DamageMovesTheBarsAndDeathFreezesTheBodyAndAnnouncesItOnce) {
   auto* stats = static_cast<PlayerStats*>(player.stats);
-  auto* bars = scene->CreateGameObject("Bars");
-  stats->healthBar = bars->AddComponent<BarScript>();
-  stats->shieldBar = bars->AddComponent<BarScript>();
+  for (auto* bar : {&stats->healthBar, &stats->shieldBar}) {
+    auto* object = scene->CreateGameObject("Bar");
+    *bar = object->AddComponent<BarScript>();
+    (*bar)->uiFill = object->AddComponent<engine::Image>();
+  }
   auto* died = static_cast<GameEvent*>(assets.emplace_back(CreateAsset<GameEvent>("PlayerDied")).get());
   int raised = 0;
   auto* listener = scene->CreateGameObject("Listener")->AddComponent<GameEventListener>();
@@ -147,10 +150,9 @@ TEST_F(TargetingTest, DamageMovesTheBarsAndDeathFreezesTheBodyAndAnnouncesItOnce
   stats->onPlayerDie = died;
 
   stats->DealShieldDamage(3);
-  EXPECT_FLOAT_EQ(stats->shieldBar->lastValue, 7.f);
-  EXPECT_FLOAT_EQ(stats->shieldBar->lastMax, 10.f);
+  EXPECT_FLOAT_EQ(stats->shieldBar->uiFill->fillAmount, 0.7f);
   stats->DealHealthDamage(10);
-  EXPECT_FLOAT_EQ(stats->healthBar->lastValue, 0.f);
+  EXPECT_FLOAT_EQ(stats->healthBar->uiFill->fillAmount, 0.f);
   Frames(3);
   EXPECT_EQ(raised, 1);
   EXPECT_TRUE(player.root->GetComponent<Rigidbody>()->isKinematic);

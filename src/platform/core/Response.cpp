@@ -10,6 +10,12 @@ void InvokePersistent(const PersistentCall& call, const MethodArg& eventArg) {
   if (!target) return;  // the wired object was destroyed: nothing to call
   const MethodArg& arg = call.passEventArg ? eventArg : call.arg;
   if (auto* go = dynamic_cast<GameObject*>(target); go && !call.component.empty()) {
+    // "component": "GameObject" calls the object itself (SetActive).
+    if (call.component == "GameObject") {
+      if (!CallMethod(*go, call.method, arg))
+        LogWarning("Response: '" + go->name + "' has no method '" + call.method + "' taking that argument");
+      return;
+    }
     const TypeInfo* type = FindType(call.component);
     for (auto& c : go->components()) {
       if (type ? c->GetTypeInfo().IsA(*type) : c->GetTypeInfo().name == call.component) {
@@ -23,8 +29,7 @@ void InvokePersistent(const PersistentCall& call, const MethodArg& eventArg) {
     return;
   }
   if (!CallMethod(*target, call.method, arg))
-    LogWarning("Response: " + target->GetTypeInfo().name + " has no method '" + call.method +
-               "' taking that argument");
+    LogWarning("Response: " + target->GetTypeInfo().name + " has no method '" + call.method + "' taking that argument");
 }
 
 }  // namespace engine::detail

@@ -139,6 +139,16 @@ class TypeBuilder {
     });
     return *this;
   }
+  /// A flag taken from data as a number (0 false, anything else true).
+  TypeBuilder& Method(const std::string& name, void (T::*fn)(bool)) {
+    Add(name, ArgKind::Int, [fn](Object& o, const MethodArg& a) {
+      if (auto* i = std::get_if<int>(&a)) return (static_cast<T&>(o).*fn)(*i != 0), true;
+      if (auto* f = std::get_if<float>(&a)) return (static_cast<T&>(o).*fn)(*f != 0.f), true;
+      if (std::holds_alternative<std::monostate>(a)) return (static_cast<T&>(o).*fn)(false), true;
+      return false;
+    });
+    return *this;
+  }
   TypeBuilder& Method(const std::string& name, void (T::*fn)(float)) {
     Add(name, ArgKind::Float, [fn](Object& o, const MethodArg& a) {
       if (auto* f = std::get_if<float>(&a)) return (static_cast<T&>(o).*fn)(*f), true;

@@ -139,6 +139,7 @@ int RunHost(const HostOptions& options, const HostHooks& hooks, HostResult* resu
     totalMs += ms;
     worstMs = std::max(worstMs, ms);
     ++frames;
+    if (options.onFrame) options.onFrame(frames);
     if (hooks.done && hooks.done()) break;
     if (maxSeconds > 0.f && Time::time >= maxSeconds) break;
     // A time scale left at 0 (a pause nobody lifts) must not hold a limited run forever.

@@ -28,6 +28,8 @@ struct HostOptions {
   std::filesystem::path assetDir;
   /// Called after the last frame, while the scene still stands (tools and tests look at it).
   std::function<void()> onLastFrame;
+  /// Called after every frame with the number of frames run so far (tests act on the scene mid-run).
+  std::function<void(int)> onFrame;
 };
 
 /// How the run went, for the hooks that report it.

@@ -10,7 +10,7 @@ void RegisterEngineTypes() {
   RegisterType<Component, Component>("Component");
   RegisterType<Behaviour, Component>("Behaviour");
   RegisterType<Transform, Component>("Transform");
-  RegisterType<GameObject, GameObject>("GameObject");
+  RegisterType<GameObject, GameObject>("GameObject").Method("SetActive", &GameObject::SetActive);
   RegisterType<DataAsset, DataAsset>("DataAsset");
 }
 

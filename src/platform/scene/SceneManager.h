@@ -40,6 +40,8 @@ class SceneManager {
 
   /// Maps a build index to a scene id of the asset database ("scenes/menu").
   void SetBuildScene(int buildIndex, const std::string& sceneId);
+  /// Whether a scene is registered under this build index.
+  bool HasBuildScene(int buildIndex) const { return buildScenes_.count(buildIndex) > 0; }
   /// Build index of a scene name ("menu", "arena", "tutorial"), or -1.
   int BuildIndexOf(const std::string& sceneName) const;
 

@@ -35,6 +35,8 @@ void Selectable::UpdateTint() {
     g->stateTint = disabledColor;
   else if (isPressed())
     g->stateTint = pressedColor;
+  else if (hasFocus)
+    g->stateTint = highlightedColor;
   else
     g->stateTint = normalColor;
 }

@@ -13,6 +13,10 @@ class Selectable : public PointerHandler {
   /// The graphic tinted by state; the object's own graphic when not set.
   Ptr<Graphic> targetGraphic;
   Color normalColor = Color::white();
+  /// Tint while it holds the keyboard or gamepad focus (FocusNavigator).
+  Color highlightedColor{1.f, 1.f, 0.6f, 1.f};
+  /// Holds the focus: Return, Space or the gamepad's south button press it.
+  bool hasFocus = false;
   Color pressedColor{0.78f, 0.78f, 0.78f, 1.f};
   Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
 

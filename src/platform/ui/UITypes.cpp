@@ -1,6 +1,7 @@
 #include "platform/core/Type.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/FocusNavigator.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/RectTransform.h"
@@ -28,6 +29,7 @@ void RegisterUITypes() {
   RegisterType<RectMask2D, Component>("RectMask2D");
   RegisterType<VerticalLayoutGroup, Component>("VerticalLayoutGroup");
   RegisterType<Joystick, PointerHandler>("Joystick");
+  RegisterType<FocusNavigator, Component>("FocusNavigator");
 }
 
 }  // namespace engine

@@ -42,7 +42,7 @@ TEST(SandboxScreenshot, ShowsEveryFighter) {
   game::AppOptions options;
   options.scene = "sandbox";
   options.host.seed = 1;
-  options.host.frames = 20;
+  options.host.frames = 140;  // the scene's opening fade is over
   options.host.screenshot = png.string();
   options.host.dataDir = (dir / "data").string();
   struct Seen {

@@ -4,6 +4,7 @@
 #include "platform/reflect/Field.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/FocusNavigator.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Inspector.h"
 #include "platform/ui/Joystick.h"
@@ -66,6 +67,7 @@ void RegisterUIFields() {
       .Field("interactable", &Selectable::interactable)
       .Field("targetGraphic", &Selectable::targetGraphic)
       .Field("normalColor", &Selectable::normalColor)
+      .Field("highlightedColor", &Selectable::highlightedColor)
       .Field("pressedColor", &Selectable::pressedColor)
       .Field("disabledColor", &Selectable::disabledColor);
   RegisterType<Button, Selectable>("Button")
@@ -101,6 +103,9 @@ void RegisterUIFields() {
       .Field("handle", &Joystick::handle)
       .Field("handleRange", &Joystick::handleRange)
       .Field("deadZone", &Joystick::deadZone);
+  RegisterType<FocusNavigator, Component>("FocusNavigator")
+      .Field("roots", &FocusNavigator::roots)
+      .Field("stickThreshold", &FocusNavigator::stickThreshold);
 
   SetInspectorFieldEditor(DrawReflectedFields);
 }

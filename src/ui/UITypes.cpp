@@ -1,0 +1,20 @@
+#include "ui/UITypes.h"
+
+#include "ui/BarCutFallDown.h"
+#include "ui/BarScript.h"
+#include "ui/CanvasHelper.h"
+#include "ui/PauseUIAnim.h"
+#include "ui/RandomUIMovement.h"
+
+namespace game {
+
+void RegisterUITypes() {
+  CanvasHelper::Bind();
+  PauseUIAnim::Bind();
+  BarScript::Bind();
+  BarCutFallDown::Bind();
+  RandomUIMovement::Bind();
+  waveUpDown::Bind();
+}
+
+}  // namespace game

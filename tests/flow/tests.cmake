@@ -1,0 +1,1 @@
+brawler_test(game_flow flow DEPS brawler_app)

@@ -1,0 +1,332 @@
+#!/usr/bin/env python3
+"""Writes the shared screens of every scene (the flow manager, the HUD overlay
+canvases, pause, options, abilities, win, lose and the loading overlay) into
+the scene files, so the menu, sandbox and tutorial carry the same screens.
+
+Run from the repository root: tools/flow_ui.py"""
+import json
+
+GOLD = [1, 0.85, 0.35, 1]
+WHITE = [1, 1, 1, 1]
+PANEL = [0.06, 0.07, 0.1, 0.88]
+
+
+def rect(amin, amax, pos, size, pivot=(0.5, 0.5)):
+    return {"type": "RectTransform", "anchorMin": list(amin), "anchorMax": list(amax), "pivot": list(pivot),
+            "anchoredPosition": list(pos), "sizeDelta": list(size)}
+
+
+def text(s, size, colour=WHITE, align="MiddleCenter"):
+    return {"type": "Text", "text": s, "fontSize": size, "alignment": align, "color": colour, "raycastTarget": False}
+
+
+def label(s, size=26):
+    return {"name": "Label", "components": [rect((0, 0), (1, 1), (0, 0), (0, 0)), text(s, size)]}
+
+
+def button(name, path, caption, pos, size, calls, colour=(0.85, 0.2, 0.15, 0.9), anchor=(0.5, 0.5), fsize=26):
+    return {"name": name, "components": [
+        rect(anchor, anchor, pos, size),
+        {"type": "Image", "color": list(colour)},
+        {"type": "Button", "targetGraphic": {"ref": path, "component": "Image"}, "onClick": calls}],
+        "children": [label(caption, fsize)]}
+
+
+def flow_call(method):
+    return {"target": "Flow", "component": "LevelManager", "method": method}
+
+
+def helper_call(method):
+    return {"target": "UI", "component": "CanvasHelper", "method": method}
+
+
+def show(path, on):
+    return {"target": path, "component": "GameObject", "method": "SetActive", "arg": 1 if on else 0}
+
+
+def canvas(name, order, children, active=True, backdrop=None):
+    comps = [{"type": "RectTransform"}, {"type": "Canvas", "referenceResolution": [1280, 720], "sortingOrder": order}]
+    kids = []
+    if backdrop:
+        kids.append({"name": "Backdrop", "components": [rect((0, 0), (1, 1), (0, 0), (0, 0)),
+                                                         {"type": "Image", "color": backdrop}]})
+    o = {"name": name, "components": comps, "children": kids + children}
+    if not active:
+        o["active"] = False
+    return o
+
+
+def title(s, y=-90, size=64, colour=GOLD):
+    return {"name": "Title", "components": [rect((0.5, 1), (0.5, 1), (0, y), (1000, 90)), text(s, size, colour)]}
+
+
+def sub_canvas(name, heading, note, back_to):
+    """A canvas reachable from the pause menu (or the title): a title, a note and a back button."""
+    p = "UI/" + name
+    return canvas(name, 20, [
+        title(heading),
+        {"name": "Note", "components": [rect((0.5, 0.5), (0.5, 0.5), (0, 40), (900, 120)), text(note, 26)]},
+        button("BackButton", p + "/BackButton", "BACK", (0, -200), (260, 80),
+               [show(p, False), show(back_to, True)]),
+    ], active=False, backdrop=PANEL)
+
+
+def pause_canvas():
+    p = "UI/PauseUI/Menu"
+    buttons = [
+        ("ResumeButton", "RESUME", [helper_call("TogglePause")], (0.2, 0.55, 0.3, 0.95)),
+        ("AbilitiesButton", "ABILITIES", [show("UI/PauseUI", False), show("UI/AbilityUI", True)], (0.25, 0.4, 0.75, 0.95)),
+        ("HomeButton", "MENU", [flow_call("ResetLevel"), flow_call("ToMenu")], (0.75, 0.25, 0.2, 0.95)),
+        ("OptionsButton", "OPTIONS", [show("UI/PauseUI", False), show("UI/OptionsUI", True)], (0.5, 0.5, 0.55, 0.95)),
+    ]
+    kids = [button(n, p + "/" + n, c, (0, 0), (260, 90), calls, colour) for n, c, calls, colour in buttons]
+    glow = {"name": "Glow", "components": [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (700, 330)),
+                                            {"type": "Image", "color": [0.1, 0.11, 0.17, 0], "raycastTarget": False}]}
+    menu = {"name": "Menu", "components": [
+        rect((0.5, 0.5), (0.5, 0.5), (0, -40), (0, 0)),
+        {"type": "PauseUIAnim",
+         "resumeButton": {"ref": p + "/ResumeButton", "component": "RectTransform"},
+         "abiltiesButton": {"ref": p + "/AbilitiesButton", "component": "RectTransform"},
+         "homeButton": {"ref": p + "/HomeButton", "component": "RectTransform"},
+         "optionsButton": {"ref": p + "/OptionsButton", "component": "RectTransform"},
+         "imagesToFade": [{"ref": p + "/Glow", "component": "Image"}]}],
+        "children": [glow] + kids}
+    return canvas("PauseUI", 10, [title("PAUSED", -70, 72), menu], active=False, backdrop=[0.02, 0.02, 0.05, 0.7])
+
+
+def end_canvas(name, heading, colour, note, buttons):
+    p = "UI/" + name
+    kids = [title(heading, -150, 96, colour),
+            {"name": "Note", "components": [rect((0.5, 0.5), (0.5, 0.5), (0, 40), (900, 60)), text(note, 30)]}]
+    x0 = -(len(buttons) - 1) * 150
+    for i, (n, caption, calls) in enumerate(buttons):
+        kids.append(button(n, p + "/" + n, caption, (x0 + i * 300, -120), (260, 90), calls))
+    return canvas(name, 30, kids, active=False, backdrop=PANEL)
+
+
+def loading():
+    overlay = {"name": "LoadImage", "components": [rect((0, 0), (1, 1), (0, 0), (0, 0)),
+                                                    {"type": "RawImage", "color": [0.03, 0.03, 0.05, 1]}]}
+    picture = {"name": "LoadGraphic", "components": [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (700, 120)),
+                                                      text("LOADING", 64, GOLD)]}
+    # The picture is text drawn by a raw image's colour: a RawImage carries the fade.
+    picture["components"].insert(1, {"type": "RawImage", "color": [0.85, 0.2, 0.15, 1]})
+    screen = {"name": "LoadScreen", "components": [rect((0, 0), (1, 1), (0, 0), (0, 0)),
+                                                    {"type": "RawImage", "color": [0.03, 0.03, 0.05, 1]}],
+              "children": [picture]}
+    c = canvas("LoadingUI", 100, [overlay, screen])
+    return c
+
+
+def ui_root(play_canvas, win_buttons, lose_buttons, back_to="UI/PauseUI", focus_play=False):
+    children = [play_canvas, pause_canvas(),
+                sub_canvas("OptionsUI", "OPTIONS", "Volumes, brightness, gore, shadows and frame rate.", back_to),
+                sub_canvas("AbilityUI", "ABILITIES", "Your equipped abilities and their augments.", back_to),
+                end_canvas("WinUI", "VICTORY", [1, 0.85, 0.3, 1], "The room is clear. On to the next arena.", win_buttons),
+                end_canvas("LoseUI", "DEFEATED", [0.95, 0.25, 0.2, 1], "You fell. Try again?", lose_buttons),
+                loading()]
+    return {"name": "UI", "components": [{
+        "type": "CanvasHelper",
+        "playCanvas": {"ref": "UI/PlayUI"}, "pauseCanvas": {"ref": "UI/PauseUI"},
+        "optionsCanvas": {"ref": "UI/OptionsUI"}, "abilityCanvas": {"ref": "UI/AbilityUI"},
+        "loadImage": {"ref": "UI/LoadingUI/LoadImage", "component": "RawImage"},
+        "loadGraphic": {"ref": "UI/LoadingUI/LoadScreen/LoadGraphic", "component": "RawImage"},
+        "loadGraphicgo": {"ref": "UI/LoadingUI/LoadScreen"}},
+        # Keys and gamepads move between the buttons of the screens on show; in a fight the
+        # HUD is left out, so the arrows still walk the fighter.
+        {"type": "FocusNavigator", "roots": [{"ref": "UI/" + n} for n in
+                                             (["PlayUI"] if focus_play else []) +
+                                             ["PauseUI", "OptionsUI", "AbilityUI", "WinUI", "LoseUI"]]}],
+        "children": children}
+
+
+def flow_object(level_index=1):
+    return {"name": "Flow", "components": [{
+        "type": "LevelManager", "levelCount": "flow/level_count", "menuIndex": 0, "levelIndex": level_index,
+        "ResetSo": "flow/reset_level", "hasAdsEnabled": "flow/ads_enabled"}]}
+
+
+def listener(name, event, calls):
+    return {"name": name, "components": [{"type": "GameEventListener", "Event": event, "Response": calls}]}
+
+
+def pause_button():
+    return button("PauseButton", "UI/PlayUI/PauseButton", "II", (-60, -60), (80, 80), [helper_call("TogglePause")],
+                  (0.1, 0.1, 0.15, 0.7), anchor=(1, 1), fsize=34)
+
+
+def coin_counter(pos=(24, -70)):
+    return {"name": "Coins", "components": [
+        rect((0, 1), (0, 1), pos, (260, 44), (0, 1)),
+        {"type": "CoinManager", "coinText": {"ref": "UI/PlayUI/Coins/Amount", "component": "Text"}}],
+        "children": [{"name": "Amount", "components": [rect((0, 0), (1, 1), (60, 0), (-60, 0)),
+                                                      text("0", 32, GOLD, "MiddleLeft")]},
+                     {"name": "Icon", "components": [rect((0, 0.5), (0, 0.5), (20, 0), (34, 34)),
+                                                     {"type": "Image", "color": GOLD, "raycastTarget": False}]}]}
+
+
+def write(path, scene):
+    with open(path, "w") as f:
+        f.write(json.dumps(scene, indent=2) + "\n")
+
+
+def bar(name, y, colour, width=320):
+    p = "UI/PlayUI/" + name
+    return {"name": name, "components": [
+        rect((0, 1), (0, 1), (24, y), (width, 26), (0, 1)),
+        {"type": "BarScript", "barWidth": width,
+         "damagedBarTemplate": {"ref": p + "/Cut", "component": "Transform"},
+         "uiFill": {"ref": p + "/Fill", "component": "Image"}}],
+        "children": [
+            {"name": "Back", "components": [rect((0, 0), (1, 1), (0, 0), (0, 0)),
+                                            {"type": "Image", "color": [0.05, 0.05, 0.07, 0.8], "raycastTarget": False}]},
+            {"name": "Fill", "components": [rect((0, 0), (1, 1), (0, 0), (0, 0)),
+                                            {"type": "Image", "color": colour, "imageType": "Filled", "raycastTarget": False}]},
+            {"name": "Cut", "active": False, "components": [
+                rect((0, 0.5), (0, 0.5), (0, 0), (width, 26), (0, 0.5)),
+                {"type": "Image", "color": [1, 0.95, 0.8, 1], "imageType": "Filled", "raycastTarget": False},
+                {"type": "BarCutFallDown", "fallDownTimer": 0.25, "fadeTimer": 0.35, "fallSpeed": 160}]}]}
+
+
+def combo_popup():
+    p = "UI/PlayUI/ComboPopup"
+    return {"name": "ComboPopup", "active": False, "components": [rect((0, 0), (0, 0), (0, 0), (260, 120))],
+            "children": [
+                {"name": "Count", "components": [rect((0, 1), (1, 1), (0, 0), (0, 64), (0.5, 1)),
+                                                 text("0", 60, GOLD)]},
+                {"name": "Description", "components": [rect((0, 0), (1, 0), (0, 0), (0, 60), (0.5, 0)),
+                                                       text("HITS!", 24)]}]}
+
+
+def combo_handler(cam_path="CameraRig/Main Camera"):
+    p = "UI/PlayUI/ComboPopup"
+    return {"type": "ComboTextHandler",
+            "textHolder": {"ref": p, "component": "Transform"},
+            "comboText": {"ref": p + "/Count", "component": "Text"},
+            "comboDescriptionText": {"ref": p + "/Description", "component": "Text"},
+            "cam": {"ref": cam_path, "component": "Camera"},
+            "offset": [0, 70, 0]}
+
+
+def find_child(obj, name):
+    """The first object named `name` below `obj`, depth first (the camera sits under the rig's shake mount)."""
+    for child in obj.get("children", []):
+        if child.get("name") == name:
+            return child
+        found = find_child(child, name)
+        if found:
+            return found
+    return None
+
+
+def camera_path(scene):
+    rig = next(o for o in scene["objects"] if o["name"] == "CameraRig")
+    return "CameraRig/CameraShake/Main Camera" if find_child(rig, "CameraShake") else "CameraRig/Main Camera"
+
+
+def sandbox():
+    path = "assets/scenes/sandbox.json"
+    scene = json.load(open(path))
+    objs = [o for o in scene["objects"] if o["name"] not in ("HUD", "UI", "Flow", "ClearWin", "PlayerHitListener", "LevelWonListener")]
+    # The first run moves the old HUD under the shared screens; later runs rebuild from there.
+    ui = next((o for o in scene["objects"] if o["name"] == "UI"), None)
+    if ui:
+        hud = next(c for c in ui["children"] if c["name"] == "PlayUI")
+    else:
+        hud = next(o for o in scene["objects"] if o["name"] == "HUD")
+        hud = json.loads(json.dumps(hud).replace('"HUD/', '"UI/PlayUI/'))
+    hud["name"] = "PlayUI"
+    keep = [c for c in hud["children"] if c["name"] not in ("Title", "HealthBar", "ShieldBar", "ComboPopup", "Coins", "PauseButton")]
+    hud["children"] = [bar("HealthBar", -20, [0.85, 0.15, 0.15, 1]), bar("ShieldBar", -52, [0.3, 0.65, 1, 1]),
+                       coin_counter((24, -88))] + keep + [combo_popup(), pause_button()]
+    hud["components"] = [c for c in hud["components"] if c["type"] != "ComboTextHandler"] + [combo_handler(camera_path(scene))]
+    for o in objs:
+        if o["name"] == "PlayerDeathListener":
+            o["components"][0]["Response"] = [
+                {"target": "Managers", "component": "GameStateManager", "method": "OnPlayerDied"},
+                {"target": "Flow", "component": "LevelManager", "method": "Lose"}]
+        if o["name"] == "CameraRig":
+            cam = find_child(o, "Main Camera")
+            cam["transform"] = {**cam.get("transform", {}), "rotation": [49, 0, 0]}
+            cam["components"] = [c for c in cam["components"] if c["type"] != "CameraCuller"] + [{"type": "CameraCuller"}]
+        if o["name"] == "Room":
+            for w in o["children"]:
+                if w["name"] in ("Wall_S", "Pillar"):
+                    w["tag"] = "CullWhenInterrupt"
+        if o["name"] == "Player":
+            for ov in o["overrides"]:
+                if ov["component"] == "PlayerStats":
+                    ov["fields"]["onPlayerDie"] = "events/player_death"
+                    ov["fields"]["healthBar"] = {"ref": "UI/PlayUI/HealthBar", "component": "BarScript"}
+                    ov["fields"]["shieldBar"] = {"ref": "UI/PlayUI/ShieldBar", "component": "BarScript"}
+    extra = [flow_object(3),
+             # The sandbox has no spawner: clearing the room is its win.
+             {"name": "ClearWin", "components": [{"type": "ClearWin", "onCleared": "events/level_won"}]},
+             listener("LevelWonListener", "events/level_won", [flow_call("Win")]),
+             {"name": "PlayerHitListener", "components": [{
+                 "type": "GameObjectEventListener", "Event": "events/fighter_hit",
+                 "Response": [{"target": "Player", "component": "PlayerTargetManager", "method": "OnEnemyHit"}]}]}]
+    win = [("NextButton", "AGAIN", [flow_call("LoadLevel")]), ("MenuButton", "MENU", [flow_call("ToMenu")])]
+    lose = [("RetryButton", "RETRY", [flow_call("ResetLevel"), flow_call("ToArena")]),
+            ("MenuButton", "MENU", [flow_call("ResetLevel"), flow_call("ToMenu")])]
+    scene["objects"] = objs + extra + [ui_root(hud, win, lose)]
+    write(path, scene)
+
+
+def managers(path):
+    scene = json.load(open(path))
+    return [o for o in scene["objects"] if o["name"] == "Managers"]
+
+
+def camera():
+    return {"name": "Main Camera", "tag": "MainCamera", "components": [
+        {"type": "Camera", "clearFlags": "SolidColor", "backgroundColor": [0.09, 0.08, 0.12, 1]}]}
+
+
+def menu():
+    path = "assets/scenes/menu.json"
+    p = "UI/PlayUI/Buttons"
+    entries = [("PlayButton", "PLAY", [flow_call("ResetLevel"), flow_call("ToArena")], (0.85, 0.2, 0.15, 0.95)),
+               ("TutorialButton", "TUTORIAL", [flow_call("ToTutorial")], (0.25, 0.4, 0.75, 0.95)),
+               ("OptionsButton", "OPTIONS", [show("UI/PlayUI", False), show("UI/OptionsUI", True)], (0.45, 0.45, 0.5, 0.95)),
+               ("QuitButton", "QUIT", [flow_call("Quit")], (0.25, 0.25, 0.3, 0.95))]
+    buttons = {"name": "Buttons", "components": [rect((0, 0.5), (0, 0.5), (250, -40), (360, 420))],
+               "children": [button(n, p + "/" + n, c, (0, 150 - i * 100), (340, 84), calls, colour, fsize=32)
+                            for i, (n, c, calls, colour) in enumerate(entries)]}
+    name = {"name": "GameName", "components": [rect((0, 1), (0, 1), (60, -40), (760, 130), (0, 1)),
+                                               text("BRAWLER", 110, GOLD, "MiddleLeft")]}
+    tag = {"name": "Tagline", "components": [rect((0, 1), (0, 1), (66, -165), (760, 40), (0, 1)),
+                                             text("Clear the arena. Break the combo record.", 28, WHITE, "MiddleLeft")]}
+    # The right half stays free for the character screen.
+    stage = {"name": "CharacterStage", "components": [rect((1, 0.5), (1, 0.5), (-300, -40), (480, 520)),
+                                                      {"type": "Image", "color": [1, 1, 1, 0.05], "raycastTarget": False}],
+             "children": [{"name": "Emblem", "components": [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (180, 180)),
+                                                            {"type": "Image", "color": [0.85, 0.2, 0.15, 0.8], "raycastTarget": False},
+                                                            {"type": "waveUpDown", "floatSpeed": 2, "yDist": 12}]}]}
+    play = canvas("PlayUI", 0, [name, tag, buttons, stage, coin_counter((1000, -30))],
+                  backdrop=[0.09, 0.08, 0.12, 1])
+    win = [("MenuButton", "MENU", [flow_call("ToMenu")])]
+    lose = [("MenuButton", "MENU", [flow_call("ToMenu")])]
+    scene = {"name": "menu", "objects": managers(path) + [camera(), flow_object(1), ui_root(play, win, lose, "UI/PlayUI", focus_play=True)]}
+    write(path, scene)
+
+
+def tutorial():
+    path = "assets/scenes/tutorial.json"
+    note = {"name": "Note", "components": [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (900, 80)),
+                                           text("Walk, strike, block and dodge. The stages arrive soon.", 30)]}
+    back = button("MenuButton", "UI/PlayUI/MenuButton", "BACK TO MENU", (0, -150), (340, 84), [flow_call("ToMenu")])
+    play = canvas("PlayUI", 0, [title("TUTORIAL"), note, back, pause_button()], backdrop=[0.08, 0.1, 0.12, 1])
+    win = [("MenuButton", "MENU", [flow_call("ToMenu")])]
+    lose = [("MenuButton", "MENU", [flow_call("ToMenu")])]
+    objs = managers(path) + [camera(), flow_object(1),
+                             listener("PlayerDeathListener", "events/player_death", [flow_call("Lose")]),
+                             listener("LevelWonListener", "events/level_won", [flow_call("Win")]),
+                             ui_root(play, win, lose, focus_play=True)]
+    write(path, {"name": "tutorial", "objects": objs})
+
+
+if __name__ == "__main__":
+    sandbox()
+    menu()
+    tutorial()
