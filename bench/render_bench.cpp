@@ -213,7 +213,9 @@ void main() { gl_Position = uViewProjection * uModel * vec4(aPosition, 1.0); })"
   eng.SetScene(nullptr);
 }
 
-// The renderer's own CPU cost per frame with the null back end: culling and the draw lists.
+// The renderer's own CPU cost per frame with the null back end. prepare:1 culls
+// and fills the draw lists as a window would (what the null back end reports);
+// prepare:0 is a headless game run, which skips both.
 void BM_Renderer4000MeshesHeadless(benchmark::State& state) {
   SetLogToConsole(false);
   Time::Reset();
@@ -221,6 +223,7 @@ void BM_Renderer4000MeshesHeadless(benchmark::State& state) {
   Scene* scene = eng.SetScene(std::make_unique<Scene>("bench"));
   {
     RenderSystem renderer(eng, nullptr);
+    renderer.SetPrepareUndrawnFrames(state.range(0) != 0);
     GameObject* cam = scene->CreateGameObject("Camera");
     cam->AddComponent<Camera>();
     PlaceCamera(cam->transform());
@@ -241,6 +244,6 @@ void BM_Renderer4000MeshesHeadless(benchmark::State& state) {
 
 BENCHMARK(BM_BareGL4000Meshes)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Renderer4000Meshes)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_Renderer4000MeshesHeadless)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Renderer4000MeshesHeadless)->ArgName("prepare")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/anim/AnimationSystem.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -98,6 +99,7 @@ int RunHost(const HostOptions& options, const HostHooks& hooks, HostResult* resu
   if (window) window->Attach(engine);
   RenderSystem renderer(engine, window.get());
   const bool headless = !window;
+  renderer.SetPrepareUndrawnFrames(!headless);
   std::unique_ptr<AudioDevice> audio = AudioDevice::Create(headless);
   InputSystem input(engine);
   UISystem ui(engine, UISystem::Options{"", !headless});
@@ -117,6 +119,8 @@ int RunHost(const HostOptions& options, const HostHooks& hooks, HostResult* resu
   if (window) InstallScreenshotKey(*window, renderer, PersistentDataPath() / "screenshots");
 
   const int frameLimit = wantScreenshot ? std::max(1, options.frames) : options.frames;
+  // Sounds are made after the first frame is out, so start-up does not wait on them.
+  std::unique_ptr<ClipRenderWorker> clipRenderer;
 
   using Clock = std::chrono::steady_clock;
   double totalMs = 0, worstMs = 0;
@@ -139,6 +143,7 @@ int RunHost(const HostOptions& options, const HostHooks& hooks, HostResult* resu
     totalMs += ms;
     worstMs = std::max(worstMs, ms);
     ++frames;
+    if (!clipRenderer) clipRenderer = std::make_unique<ClipRenderWorker>();
     if (hooks.done && hooks.done()) break;
     if (maxSeconds > 0.f && Time::time >= maxSeconds) break;
     // A time scale left at 0 (a pause nobody lifts) must not hold a limited run forever.
@@ -158,6 +163,7 @@ int RunHost(const HostOptions& options, const HostHooks& hooks, HostResult* resu
   if (options.onLastFrame) options.onLastFrame();
   if (hooks.finishing) hooks.finishing();
   // The scene goes first (its savers still find their assets), then the preferences, then the services.
+  clipRenderer.reset();
   data.reset();
   PlayerPrefs::Save();
   if (window) StopUIGL(ui);  // while the GL context is alive
