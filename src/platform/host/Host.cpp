@@ -89,7 +89,19 @@ int RunHost(const HostOptions& options, const HostHooks& hooks, HostResult* resu
   std::unique_ptr<Window> window;
   if (!options.headless) {
     std::string error;
-    window = Window::Open(Window::Options{}, &error);
+    Window::Options windowOptions;
+    windowOptions.gles = options.gles;
+    window = Window::Open(windowOptions, &error);
+    if (!window && !options.gles) {
+      // A system that refuses desktop GL may still grant ES (a phone, some drivers).
+      windowOptions.gles = true;
+      std::string esError;
+      window = Window::Open(windowOptions, &esError);
+      if (window)
+        Log(fmt::format("No desktop OpenGL ({}): running on OpenGL ES 3.0", error));
+      else
+        error += "; " + esError;
+    }
     if (!window) Log(fmt::format("No window ({}): running headless", error));
   }
   if (wantScreenshot && !window) {
@@ -107,13 +119,13 @@ int RunHost(const HostOptions& options, const HostHooks& hooks, HostResult* resu
     ConfigureSdlInput();
     window->AddEventHandler(HandleSdlEvent);
     window->AddEventHandler(ForwardApplicationPause);
-    StartUIGL(ui);
+    StartUIGL(ui, window->gles() ? "#version 300 es" : "#version 330 core");
   }
 
   // Screenshots step time like the headless run, so the same frame count shows the same picture.
   const bool fixedStep = headless || wantScreenshot;
   std::unique_ptr<GameData> data = StartData(engine, options, hooks, fixedStep);
-  if (hooks.started) hooks.started(engine, HostRun{!headless, fixedStep});
+  if (hooks.started) hooks.started(engine, HostRun{!headless, fixedStep, window && SdlMousePresent()});
   float maxSeconds = options.maxSeconds;
   if (maxSeconds <= 0.f && hooks.defaultMaxSeconds) maxSeconds = hooks.defaultMaxSeconds();
   if (window) InstallScreenshotKey(*window, renderer, PersistentDataPath() / "screenshots");
