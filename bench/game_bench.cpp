@@ -10,7 +10,8 @@
 // them; worst_over_mean;
 // phone_share, the mean scaled to a phone core three times slower than this one
 // as a share of a 60 fps frame (the budget is 0.25); allocs/frame, heap
-// allocations per measured frame.
+// allocations per measured frame. GAME_BENCH_DUMP=1 also prints the twenty
+// slowest frames, to find what a spike was doing.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

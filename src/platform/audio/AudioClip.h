@@ -52,8 +52,15 @@ class AudioClip : public DataAsset {
   }
   /// Seconds.
   float length() const { return frequency > 0 ? float(sampleCount()) / float(frequency) : 0.f; }
-  int64_t LoopEndSample() const { return loopEnd > 0 && loopEnd <= sampleCount() ? loopEnd : sampleCount(); }
-  int64_t LoopStartSample() const { return loopStart >= 0 && loopStart < LoopEndSample() ? loopStart : 0; }
+  // The loop points of a deferred clip are set when its samples are made.
+  int64_t LoopEndSample() const {
+    const int64_t count = sampleCount();
+    return loopEnd > 0 && loopEnd <= count ? loopEnd : count;
+  }
+  int64_t LoopStartSample() const {
+    const int64_t end = LoopEndSample();
+    return loopStart >= 0 && loopStart < end ? loopStart : 0;
+  }
   float loopStartTime() const { return frequency > 0 ? float(LoopStartSample()) / float(frequency) : 0.f; }
   float loopEndTime() const { return frequency > 0 ? float(LoopEndSample()) / float(frequency) : 0.f; }
   /// Replaces the samples; devices that uploaded the old ones drop their copies.

@@ -19,16 +19,8 @@ void Transform::SetLocalPosition(const Vector3& p) {
   Invalidate();
 }
 
-namespace {
-// Poses arrive normalised already (the animator's every frame); only others pay for the square root.
-Quaternion Unit(const Quaternion& q) {
-  const float lengthSquared = glm::dot(q, q);
-  return std::abs(lengthSquared - 1.f) < 1e-6f ? q : glm::normalize(q);
-}
-}  // namespace
-
 void Transform::SetLocalRotation(const Quaternion& q) {
-  localRotation_ = Unit(q);
+  localRotation_ = glm::normalize(q);
   worldDirty_ = false;
   Invalidate();
 }
@@ -41,7 +33,7 @@ void Transform::SetLocalScale(const Vector3& s) {
 
 void Transform::SetLocalPositionAndRotation(const Vector3& p, const Quaternion& q) {
   localPosition_ = p;
-  localRotation_ = Unit(q);
+  localRotation_ = glm::normalize(q);
   worldDirty_ = false;
   Invalidate();
 }

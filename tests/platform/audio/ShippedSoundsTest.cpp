@@ -99,7 +99,7 @@ TEST_F(ShippedSounds, EveryEffectFamilyHasItsVariantsAndTheMusicItsTracks) {
   int music = 0, beds = 0;
   for (const auto& [id, clip] : library->clips()) {
     music += id.rfind("music/", 0) == 0;
-    beds += id.rfind("sounds/ambient_", 0) == 0 && clip->loopEnd > 0;
+    beds += id.rfind("sounds/ambient_", 0) == 0 && clip->LoopEndSample() > 0 && clip->loopEnd > 0;
   }
   EXPECT_GE(music, 2);
   EXPECT_GE(beds, 1);
