@@ -3,6 +3,12 @@
 #include <algorithm>
 #include <condition_variable>
 
+#ifdef __linux__
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 #include "platform/audio/AudioDevice.h"
 
 namespace engine {
@@ -96,6 +102,11 @@ ClipRenderWorker::~ClipRenderWorker() {
 }
 
 void ClipRenderWorker::Run() {
+#ifdef __linux__
+  // The lowest share of a core: sharing one with the game's thread, it yields to
+  // the frames instead of stretching them (a phone has other cores for it).
+  setpriority(PRIO_PROCESS, id_t(syscall(SYS_gettid)), 19);
+#endif
   RenderQueue& q = Queue();
   for (;;) {
     std::unique_lock lock(q.mutex);
