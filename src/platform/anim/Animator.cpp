@@ -672,10 +672,11 @@ void Animator::ApplyPose() {
   for (size_t b = 0; b < n; ++b) {
     Transform* t = bones_[b].get();
     if (!t) continue;
+    // Every pose rotation above was normalised or blended to unit length.
     if (hasPosition[b])
-      t->SetLocalPositionAndRotation(posePosition_[b], poseRotation_[b]);
+      t->SetLocalPositionAndUnitRotation(posePosition_[b], poseRotation_[b]);
     else
-      t->SetLocalRotation(poseRotation_[b]);
+      t->SetLocalUnitRotation(poseRotation_[b]);
   }
 }
 
