@@ -1,8 +1,8 @@
 // One animation step of a crowd: 200 fighters on 20-bone skeletons, each with a
 // looping locomotion blend on layer 0, an upper-body layer with a mask, a
 // footstep event per loop and a state hook. Beside it, the bare cost of the
-// same keyframe sampling written straight into an array, so the result is a
-// ratio. The animated step must allocate nothing in steady state.
+// same keyframe sampling (both layers) written straight into an array, so the
+// result is a ratio. The animated step must allocate nothing in steady state.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -102,7 +102,8 @@ struct Crowd {
       GameObject* root = scene->CreateGameObject("Fighter");
       for (const std::string& p : paths) {
         auto slash = p.rfind('/');
-        Transform* parent = slash == std::string::npos ? root->transform() : root->transform()->Find(p.substr(0, slash));
+        Transform* parent =
+            slash == std::string::npos ? root->transform() : root->transform()->Find(p.substr(0, slash));
         GameObject::Create(p.substr(slash == std::string::npos ? 0 : slash + 1), parent);
       }
       root->AddComponent<Footsteps>();
@@ -129,10 +130,16 @@ void BM_AnimateCrowd(benchmark::State& state) {
 }
 BENCHMARK(BM_AnimateCrowd);
 
-// The bare cost of the same keyframes: sample, blend two clips and normalise into plain arrays.
+// The bare cost of the same keyframes: sample and blend the two locomotion clips,
+// then the guard clip over the bones of the upper-body mask at the layer's
+// weight, into plain arrays.
 void BM_AnimateCrowdBareSampling(benchmark::State& state) {
   const auto paths = BonePaths();
   auto idle = MakeClip("idle", 1.2f, 5, paths), run = MakeClip("run", 0.7f, 25, paths);
+  auto guard = MakeClip("guard", 0.9f, 15, paths);
+  std::vector<int> upperBody;
+  for (int b = 0; b < kBones; ++b)
+    if (paths[size_t(b)].rfind("Hips/Spine/Chest", 0) == 0) upperBody.push_back(b);
   std::vector<Quaternion> pose(size_t(kFighters * kBones));
   std::vector<float> time(kFighters, 0.f);
   for (auto _ : state) {
@@ -140,12 +147,15 @@ void BM_AnimateCrowdBareSampling(benchmark::State& state) {
       time[size_t(i)] += 1.f / 60.f;
       float w = float(i % 11) / 10.f;
       float ti = std::fmod(time[size_t(i)], idle->length), tr = std::fmod(time[size_t(i)], run->length);
+      float tg = std::fmod(time[size_t(i)], guard->length);
+      Quaternion* bones = &pose[size_t(i * kBones)];
       for (int b = 0; b < kBones; ++b) {
         Quaternion q = idle->curves[size_t(b)].SampleRotation(ti) * (1 - w);
         Quaternion r = run->curves[size_t(b)].SampleRotation(tr);
         if (glm::dot(q, r) < 0) r = -r;
-        pose[size_t(i * kBones + b)] = glm::normalize(q + r * w);
+        bones[b] = glm::normalize(q + r * w);
       }
+      for (int b : upperBody) bones[b] = BlendRotation(bones[b], guard->curves[size_t(b)].SampleRotation(tg), 0.6f);
     }
     benchmark::DoNotOptimize(pose.data());
     benchmark::ClobberMemory();

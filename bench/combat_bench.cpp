@@ -1,7 +1,7 @@
 // Hit resolution: accepted contacts per second through the full hit rule,
 // beside the bare cost of what a hit must do at least (copy the ability record
-// and subtract the damage). Both report heap allocations per contact; the hit
-// rule may allocate at most the one per-hit copy.
+// into the record it keeps per target and subtract the damage). Both report heap
+// allocations per contact: none on either side once a target has its record.
 #include <benchmark/benchmark.h>
 
 #include "AllocCounter.h"
@@ -75,16 +75,18 @@ void BM_HitResolution(benchmark::State& state) {
 }
 BENCHMARK(BM_HitResolution)->Arg(0)->Arg(1)->ArgName("augmented");
 
-// The floor: one fresh copy of the ability record per hit and the subtraction.
+// The floor: the ability copied into the hit's kept record (as the hit rule
+// does once a target has one) and the subtraction; no allocation, like the rule's.
 void BM_BareAbilityCopy(benchmark::State& state) {
   AbilitySO ability;
+  AbilitySO record(ability);
   int health = 1 << 30;
   long long n = 0;
   bench::AllocScope allocs;
   for (auto _ : state) {
-    auto copy = std::make_unique<AbilitySO>(ability);
-    benchmark::DoNotOptimize(copy.get());
-    health -= copy->shieldDmg;
+    record = ability;
+    benchmark::DoNotOptimize(&record);
+    health -= record.shieldDmg;
     ++n;
   }
   benchmark::DoNotOptimize(health);

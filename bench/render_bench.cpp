@@ -1,7 +1,10 @@
 // 4,000 primitive meshes (200 fighters of 20 parts) seen by one camera under the sun
-// with shadows: a whole renderer frame beside the bare OpenGL cost of the same draws
-// (a depth pass and a lit pass, one draw call a mesh, then the swap). Read the ratio,
-// not the absolute times: under Xvfb the GPU is Mesa's software rasteriser.
+// with shadows: a whole renderer frame beside a floor of bare OpenGL for the same
+// meshes (a depth pass and a lit pass with minimal shaders, one draw call a mesh,
+// then the swap). The two do not run the same path: the renderer also shades with
+// its full lighting, shadow map, sky and post-processing, so the ratio is what
+// those and its own CPU work cost over the floor, not an overhead on equal work.
+// Read the ratio, not the absolute times: under Xvfb the GPU is Mesa's software rasteriser.
 #include <GL/glew.h>
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -111,8 +114,9 @@ GLuint Program(const char* vs, const char* fs) {
   return p;
 }
 
-// The floor of what any renderer pays for these meshes: the same draws with minimal shaders.
-void BM_BareGL4000Meshes(benchmark::State& state) {
+// The floor of what any renderer pays for these meshes: the same draws with minimal shaders
+// (not the renderer's path: no shadow sampling, sky or post-processing).
+void BM_MinimalShaderGL4000Meshes(benchmark::State& state) {
   auto window = OpenWindow(state);
   if (!window) return;
   window->MakeCurrent();
@@ -213,7 +217,9 @@ void main() { gl_Position = uViewProjection * uModel * vec4(aPosition, 1.0); })"
   eng.SetScene(nullptr);
 }
 
-// The renderer's own CPU cost per frame with the null back end: culling and the draw lists.
+// The renderer's own CPU cost per frame with the null back end. prepare:1 culls
+// and fills the draw lists as a window would (what the null back end reports);
+// prepare:0 is a headless game run, which skips both.
 void BM_Renderer4000MeshesHeadless(benchmark::State& state) {
   SetLogToConsole(false);
   Time::Reset();
@@ -221,6 +227,7 @@ void BM_Renderer4000MeshesHeadless(benchmark::State& state) {
   Scene* scene = eng.SetScene(std::make_unique<Scene>("bench"));
   {
     RenderSystem renderer(eng, nullptr);
+    renderer.SetPrepareUndrawnFrames(state.range(0) != 0);
     GameObject* cam = scene->CreateGameObject("Camera");
     cam->AddComponent<Camera>();
     PlaceCamera(cam->transform());
@@ -239,8 +246,8 @@ void BM_Renderer4000MeshesHeadless(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_BareGL4000Meshes)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_MinimalShaderGL4000Meshes)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Renderer4000Meshes)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_Renderer4000MeshesHeadless)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Renderer4000MeshesHeadless)->ArgName("prepare")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -26,6 +26,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o) {
     cli.add_flag("--autoplay", o.autoplay, "let the built-in bot play the player's part");
     cli.add_flag("--touch", o.touchControls,
                  "play a window with the on-screen joystick and buttons instead of the keyboard");
+    cli.add_flag("--gles", o.host.gles, "draw with an OpenGL ES 3.0 context, as a phone does");
     cli.add_option("--levels", o.levels, "with --autoplay, end the run once N levels are won")
         ->check(engine::WholeAtLeast(1));
   });
@@ -51,8 +52,9 @@ int RunApp(const AppOptions& options, AppResult* resultOut) {
   };
   hooks.started = [&](engine::Engine& engine, const engine::HostRun& run) {
     if (options.autoplay) bot = std::make_unique<AutoplayBot>(engine, options.host.seed.value_or(0), options.levels);
-    // A person at a desktop window plays with the keys; the bot and touch screens use the on-screen controls.
-    keyboardControls = run.windowed && !bot && !options.touchControls;
+    // A person at a desktop window plays with the keys; the bot, touch screens and
+    // devices without a mouse use the on-screen controls.
+    keyboardControls = run.windowed && run.mousePresent && !bot && !options.touchControls;
   };
   hooks.beforeFrame = [&](int frame) {
     using engine::Scene;

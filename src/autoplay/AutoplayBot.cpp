@@ -85,8 +85,9 @@ const AbilityFunctional* Swinging(GameObject* enemy, Vector3 me) {
 }
 
 // A projectile close by and closing in.
-bool Incoming(Vector3 me) {
-  for (GameObject* shot : Scene::FindGameObjectsWithTag("Ranged")) {
+bool Incoming(Vector3 me, std::vector<GameObject*>& shots) {
+  Scene::FindGameObjectsWithTag("Ranged", shots);
+  for (GameObject* shot : shots) {
     Vector3 at = shot->transform()->position();
     if (GroundDistance(me, at) > kShotReach) continue;
     auto* body = shot->GetComponent<Rigidbody>();
@@ -133,7 +134,7 @@ AutoplayBot::~AutoplayBot() { engine_.RemoveSystem(systemId_); }
 
 AutoplayBot::Score AutoplayBot::score() const {
   Score s;
-  s.kills = killsBefore_ + int(enemiesDead_.size());
+  s.kills = killsBefore_ + enemiesDead_;
   s.deaths = playerDead_ ? 1 : 0;
   s.levelsWon = levelsWon_;
   s.coins = coinsRead_ ? std::max(0, PlayerPrefs::GetInt("coins") - coinsAtStart_) : 0;
@@ -164,7 +165,8 @@ void AutoplayBot::Observe() {
     coinsAtStart_ = PlayerPrefs::GetInt("coins");
     coinsRead_ = true;
   }
-  std::vector<GameObject*> players = Scene::FindGameObjectsWithTag("Player");
+  Scene::FindGameObjectsWithTag("Player", players_);
+  const std::vector<GameObject*>& players = players_;
   if (!players.empty()) {
     playerSeen_ = true;
     // The next level is the arena loaded anew, with a new player in it.
@@ -178,18 +180,19 @@ void AutoplayBot::Observe() {
   }
   // An enemy that was seen and is no longer found alive (dead, or taken away
   // after its death) counts as a kill.
-  std::set<int64_t> alive;
-  for (GameObject* enemy : Scene::FindGameObjectsWithTag("Enemy")) {
+  alive_.clear();
+  Scene::FindGameObjectsWithTag("Enemy", enemies_);
+  for (GameObject* enemy : enemies_) {
     if (!enemy->GetComponent<EntityStats>()) continue;
     enemiesSeen_.insert(enemy->GetInstanceID());
-    if (Alive(enemy)) alive.insert(enemy->GetInstanceID());
+    if (Alive(enemy)) alive_.push_back(enemy->GetInstanceID());
   }
-  enemiesDead_.clear();
-  for (int64_t id : enemiesSeen_)
-    if (!alive.count(id)) enemiesDead_.insert(id);
+  std::sort(alive_.begin(), alive_.end());
+  enemiesDead_ = 0;
+  for (int64_t id : enemiesSeen_) enemiesDead_ += !std::binary_search(alive_.begin(), alive_.end(), id);
   if (!levelCounted_ && !playerDead_) {
     bool won = hasWinScreen_ ? Scene::Find("WinUI") != nullptr
-                             : !enemiesSeen_.empty() && enemiesDead_.size() == enemiesSeen_.size();
+                             : !enemiesSeen_.empty() && size_t(enemiesDead_) == enemiesSeen_.size();
     if (won) {
       levelCounted_ = true;
       ++levelsWon_;
@@ -199,9 +202,9 @@ void AutoplayBot::Observe() {
 }
 
 void AutoplayBot::StartLevel() {
-  killsBefore_ += int(enemiesDead_.size());
+  killsBefore_ += enemiesDead_;
   enemiesSeen_.clear();
-  enemiesDead_.clear();
+  enemiesDead_ = 0;
   levelCounted_ = false;
   // The old scene's widgets are gone; fingers still down on them are lifted.
   ReleaseFingers();
@@ -267,16 +270,17 @@ bool AutoplayBot::PressStartWhenWaiting() {
 
 AutoplayBot::Perception AutoplayBot::Perceive() {
   Perception p;
-  std::vector<GameObject*> players = Scene::FindGameObjectsWithTag("Player");
-  if (players.empty()) return p;
-  p.player = players.front();
+  Scene::FindGameObjectsWithTag("Player", players_);
+  if (players_.empty()) return p;
+  p.player = players_.front();
   p.me = p.player->transform()->position();
 
   // The nearest enemy, passing over one that has shrugged off our hits for a
   // while (a raised guard): another enemy, or the same one later, is better.
   const float now = Time::time;
   float best = 1e9f;
-  for (GameObject* enemy : Scene::FindGameObjectsWithTag("Enemy")) {
+  Scene::FindGameObjectsWithTag("Enemy", enemies_);
+  for (GameObject* enemy : enemies_) {
     if (!enemy->activeInHierarchy() || !Alive(enemy)) continue;
     Vector3 at = enemy->transform()->position();
     float d = GroundDistance(p.me, at);
@@ -297,7 +301,7 @@ AutoplayBot::Perception AutoplayBot::Perceive() {
       }
     }
   }
-  if (Incoming(p.me)) p.threatened = p.rangedThreat = true;
+  if (Incoming(p.me, shots_)) p.threatened = p.rangedThreat = true;
   if (p.target) p.targetDistance = GroundDistance(p.me, p.target->transform()->position());
   if (p.crowd > 0) p.crowdCentre /= float(p.crowd);
   TrackProgress(p.target, p.targetDistance <= kAttackReach, now);

@@ -82,7 +82,11 @@ class AutoplayBot {
   std::mt19937_64 rng_;
   std::unique_ptr<Controls> controls_;
   // This level's enemies; kills of the levels before are in killsBefore_.
-  std::set<int64_t> enemiesSeen_, enemiesDead_;
+  std::set<int64_t> enemiesSeen_;
+  int enemiesDead_ = 0;  ///< of those seen, how many are no longer found alive
+  // Kept between frames so that looking around each frame allocates nothing.
+  std::vector<engine::GameObject*> players_, enemies_, shots_;
+  std::vector<int64_t> alive_;
   int killsBefore_ = 0, levelsWon_ = 0;
   int64_t levelPlayerId_ = 0;  ///< a new player object means a new level's scene
   bool levelCounted_ = false;

@@ -31,7 +31,7 @@ void EntityBase::OnDisable() {
 
 bool EntityBase::GetHasState(const std::string& statename) const { return anim && anim->HasState(0, statename); }
 
-bool EntityBase::GetIsInState(const std::string& statename) const { return anim && anim->IsInState(statename, 0); }
+bool EntityBase::GetIsInState(std::string_view statename) const { return anim && anim->IsInState(statename, 0); }
 
 void EntityBase::SetMovementAmount(float amount) {
   if (anim) anim->SetFloat(movementAmountID, amount);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "core/ComboChain.h"
 #include "platform/anim/Animator.h"
@@ -53,7 +54,7 @@ class EntityBase : public engine::Component {
   /// Whether layer 0 of the controller has a state of that name.
   bool GetHasState(const std::string& statename) const;
   /// Whether the current state of layer 0 has that name.
-  bool GetIsInState(const std::string& statename) const;
+  bool GetIsInState(std::string_view statename) const;
 
   void SetMovementAmount(float amount);
   void SetInAir(bool inAir);

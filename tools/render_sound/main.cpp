@@ -23,9 +23,10 @@ constexpr const char* kUsage = "usage: render_sound [-o OUTDIR] [--repeat N] SOU
 
 // Intro, then the loop body `repeat` times: what a player hears from a looping source.
 std::vector<float> Unrolled(const engine::AudioClip& clip, int repeat) {
-  std::vector<float> out(clip.samples.begin(), clip.samples.begin() + clip.LoopEndSample());
+  std::vector<float> out(clip.Samples().begin(), clip.Samples().begin() + clip.LoopEndSample());
   for (int i = 1; i < repeat; ++i)
-    out.insert(out.end(), clip.samples.begin() + clip.LoopStartSample(), clip.samples.begin() + clip.LoopEndSample());
+    out.insert(out.end(), clip.Samples().begin() + clip.LoopStartSample(),
+               clip.Samples().begin() + clip.LoopEndSample());
   return out;
 }
 
@@ -38,7 +39,7 @@ std::vector<std::string> Complaints(const engine::AudioClip& clip, const render_
   if (st.startLevel > 0.1f) out.push_back("starts in a click");
   if (looping) {
     const float seam =
-        std::abs(clip.samples[size_t(clip.LoopEndSample() - 1)] - clip.samples[size_t(clip.LoopStartSample())]);
+        std::abs(clip.Samples()[size_t(clip.LoopEndSample() - 1)] - clip.Samples()[size_t(clip.LoopStartSample())]);
     if (seam > 0.1f) out.push_back("loop seam jumps by " + std::to_string(seam));
   }
   return out;
@@ -72,14 +73,14 @@ int main(int argc, char** argv) {
   int failures = 0;
   for (const auto& file : files) {
     auto clip = engine::LoadSoundAsset(file, file.stem().string());
-    if (!clip || clip->samples.empty()) {
+    if (!clip || clip->Samples().empty()) {
       std::fprintf(stderr, "%s: did not load\n", file.string().c_str());
       ++failures;
       continue;
     }
     const bool looping = clip->loopEnd > 0 || clip->loopStart > 0;
-    const auto st = render_sound::Measure(clip->samples, clip->frequency);
-    const auto samples = looping ? Unrolled(*clip, repeat) : clip->samples;
+    const auto st = render_sound::Measure(clip->Samples(), clip->frequency);
+    const auto samples = looping ? Unrolled(*clip, repeat) : clip->Samples();
     const auto out = outDir / (file.stem().string() + ".wav");
     std::string error;
     if (!engine::WriteWav(out, samples.data(), samples.size(), 1, clip->frequency, &error)) {

@@ -64,7 +64,21 @@ Quaternion BoneCurve::SampleRotation(float time) const {
   const RotationKey& b = rotation[i + 1];
   float span = b.time - a.time;
   float t = span > 0 ? (time - a.time) / span : 1.f;
-  return glm::slerp(a.value, b.value, t);
+  return BlendRotation(a.value, b.value, t);
+}
+
+Quaternion BlendRotation(const Quaternion& a, const Quaternion& b, float t) {
+  // Below about 40 degrees apart a normalised lerp strays from the true arc by
+  // under a tenth of a degree, at a fraction of the cost (no sin or acos).
+  constexpr float kNlerpCos = 0.94f;  // cos of half the angle between the two
+  Quaternion to = b;
+  float cos = glm::dot(a, to);
+  if (cos < 0) {
+    to = -to;
+    cos = -cos;
+  }
+  if (cos >= kNlerpCos) return glm::normalize(a + (to - a) * t);
+  return glm::slerp(a, to, t);
 }
 
 Vector3 BoneCurve::SamplePosition(float time) const {

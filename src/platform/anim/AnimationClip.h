@@ -33,6 +33,10 @@ struct BoneCurve {
   Vector3 SamplePosition(float time) const;
 };
 
+/// From `a` towards `b` by `t` along the shorter way: a normalised lerp where the
+/// two are close (keys, layer blends), a slerp where they are far apart.
+Quaternion BlendRotation(const Quaternion& a, const Quaternion& b, float t);
+
 /// A method called by name on the animator's object when playback crosses `time`.
 struct AnimationEvent {
   float time = 0;  ///< seconds from the start of the clip

@@ -596,6 +596,8 @@ void Animator::Accumulate(int layer, const Run& run, float weight) {
   int idx[2];
   float w[2];
   BlendWeights(s, idx[0], w[0], idx[1], w[1]);
+  // An upper layer only writes the bones of its mask, so it samples nothing else.
+  const std::vector<unsigned char>* mask = layer > 0 ? &controller_->layers[size_t(layer)].boneInMask : nullptr;
   for (int k = 0; k < 2; ++k) {
     if (w[k] <= 0) continue;
     const AnimatorMotion& m = s.motions[size_t(idx[k])];
@@ -607,6 +609,7 @@ void Animator::Accumulate(int layer, const Run& run, float weight) {
     for (size_t c = 0; c < clip.curves.size(); ++c) {
       const BoneCurve& curve = clip.curves[c];
       size_t b = size_t(m.curveBones[c]);
+      if (mask && !(*mask)[b]) continue;
       if (!curve.rotation.empty()) {
         Quaternion q = curve.SampleRotation(t);
         if (glm::dot(accRotation_[b], q) < 0) q = -q;
@@ -657,7 +660,8 @@ void Animator::ApplyPose() {
         Quaternion q = accRotation_[b];
         float len = glm::length(q);
         if (len > 1e-6f)
-          poseRotation_[b] = glm::slerp(poseRotation_[b], q / len, layerWeight * std::min(1.f, accRotationWeight_[b]));
+          poseRotation_[b] =
+              BlendRotation(poseRotation_[b], q / len, layerWeight * std::min(1.f, accRotationWeight_[b]));
       }
       if (accPositionWeight_[b] > 0) {
         Vector3 p = accPosition_[b] / accPositionWeight_[b];
@@ -668,10 +672,11 @@ void Animator::ApplyPose() {
   for (size_t b = 0; b < n; ++b) {
     Transform* t = bones_[b].get();
     if (!t) continue;
+    // Every pose rotation above was normalised or blended to unit length.
     if (hasPosition[b])
-      t->SetLocalPositionAndRotation(posePosition_[b], poseRotation_[b]);
+      t->SetLocalPositionAndUnitRotation(posePosition_[b], poseRotation_[b]);
     else
-      t->SetLocalRotation(poseRotation_[b]);
+      t->SetLocalUnitRotation(poseRotation_[b]);
   }
 }
 

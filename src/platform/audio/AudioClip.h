@@ -1,9 +1,17 @@
 // AudioClip: mono PCM samples in memory, with optional loop points. Clips are
 // data assets: they live as long as the program and are shared by plain pointer.
+//
+// A synthesised clip makes its samples when first needed rather than while the
+// assets load, so start-up does not wait on the synthesiser: its samples are
+// made by whichever comes first, a play (EnsureSamples) or the background worker
+// the host starts after the first frame (ClipRenderWorker).
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/core/DataAsset.h"
@@ -21,22 +29,85 @@ class AudioClip : public DataAsset {
 
   /// Samples per second.
   int frequency = 44100;
-  /// Mono samples in -1..1.
+  /// Mono samples in -1..1 (read them through Samples(): a deferred clip's are empty until made).
   std::vector<float> samples;
   /// Looping plays from the start, then repeats [loopStart, loopEnd) (in samples;
   /// loopEnd 0 means the end of the clip).
   int64_t loopStart = 0;
   int64_t loopEnd = 0;
 
-  int64_t sampleCount() const { return int64_t(samples.size()); }
+  /// The samples, made first if they are still to be made.
+  const std::vector<float>& Samples() const {
+    EnsureSamples();
+    return samples;
+  }
+  /// Makes the samples now if they are still to be made; safe from any thread.
+  void EnsureSamples() const;
+  /// False while a deferred clip's samples are still to be made.
+  bool samplesReady() const { return !deferred_.pending.load(std::memory_order_acquire); }
+
+  int64_t sampleCount() const {
+    EnsureSamples();
+    return int64_t(samples.size());
+  }
   /// Seconds.
-  float length() const { return frequency > 0 ? float(samples.size()) / float(frequency) : 0.f; }
-  int64_t LoopEndSample() const { return loopEnd > 0 && loopEnd <= sampleCount() ? loopEnd : sampleCount(); }
-  int64_t LoopStartSample() const { return loopStart >= 0 && loopStart < LoopEndSample() ? loopStart : 0; }
+  float length() const { return frequency > 0 ? float(sampleCount()) / float(frequency) : 0.f; }
+  // The loop points of a deferred clip are set when its samples are made.
+  int64_t LoopEndSample() const {
+    const int64_t count = sampleCount();
+    return loopEnd > 0 && loopEnd <= count ? loopEnd : count;
+  }
+  int64_t LoopStartSample() const {
+    const int64_t end = LoopEndSample();
+    return loopStart >= 0 && loopStart < end ? loopStart : 0;
+  }
   float loopStartTime() const { return frequency > 0 ? float(LoopStartSample()) / float(frequency) : 0.f; }
   float loopEndTime() const { return frequency > 0 ? float(LoopEndSample()) / float(frequency) : 0.f; }
   /// Replaces the samples; devices that uploaded the old ones drop their copies.
   void SetSamples(std::vector<float> newSamples, int newFrequency);
+
+ protected:
+  /// Leaves the samples to RenderDeferred, run on first need or by the worker.
+  void DeferSamples();
+  /// Makes a deferred clip's samples (assign `samples` and the loop points
+  /// directly: no device can hold the clip yet). Runs once, on any thread.
+  virtual void RenderDeferred() {}
+  /// Called first in the destructor of a class that defers: the worker must let
+  /// go of the clip before the part that renders is gone.
+  void CancelDeferred();
+
+ private:
+  friend class ClipRenderWorker;
+  struct Deferred {
+    Deferred() = default;
+    Deferred(const Deferred& other) : pending(other.pending.load()) {}
+    Deferred& operator=(const Deferred&) = delete;
+    std::mutex mutex;
+    std::atomic<bool> pending{false};
+  };
+  /// Renders under the lock if still pending.
+  void RenderIfPending();
+  mutable Deferred deferred_;
+};
+
+/// Makes every deferred clip's samples on a thread of its own, one clip after
+/// another, so a sound's first play does not stall a frame. Stops (after the
+/// clip in hand) when destroyed.
+class ClipRenderWorker {
+ public:
+  ClipRenderWorker();
+  ~ClipRenderWorker();
+  ClipRenderWorker(const ClipRenderWorker&) = delete;
+  ClipRenderWorker& operator=(const ClipRenderWorker&) = delete;
+  /// Makes every deferred clip's samples on the calling thread (benchmarks, tools).
+  static void RenderAllNow();
+  /// Clips still waiting for their samples.
+  static int pendingCount();
+
+ private:
+  void Run();
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
 };
 
 }  // namespace engine

@@ -177,9 +177,9 @@ class OpenALDevice final : public AudioDevice {
 
   ALuint BufferFor(const AudioClip& clip) {
     if (auto it = buffers_.find(&clip); it != buffers_.end()) return it->second;
-    std::vector<ALshort> pcm(clip.samples.size());
-    for (size_t i = 0; i < pcm.size(); ++i)
-      pcm[i] = ALshort(std::lround(math::Clamp(clip.samples[i], -1.f, 1.f) * 32767.f));
+    const std::vector<float>& samples = clip.Samples();
+    std::vector<ALshort> pcm(samples.size());
+    for (size_t i = 0; i < pcm.size(); ++i) pcm[i] = ALshort(std::lround(math::Clamp(samples[i], -1.f, 1.f) * 32767.f));
     alGetError();
     ALuint buffer = 0;
     alGenBuffers(1, &buffer);

@@ -183,11 +183,31 @@ std::unique_ptr<SynthMusic> SynthMusic::FromJson(const json& j, const std::strin
   } else {
     p.push_back("tracks: expected a list of tracks");
   }
-  music->Synthesise(p);
+  music->Check(p);
+  music->OnLoaded();
   return music;
 }
 
+SynthMusic::~SynthMusic() { CancelDeferred(); }
+
 void SynthMusic::Synthesise(synth::Problems& problems) {
+  Mixed mixed = Mix(problems, true);
+  SetSamples(std::move(mixed.samples), frequency);
+  loopStart = mixed.loopStart;
+  loopEnd = mixed.loopEnd;
+}
+
+void SynthMusic::Check(synth::Problems& problems) const { Mix(problems, false); }
+
+void SynthMusic::RenderDeferred() {
+  synth::Problems ignored;  // reported by Check when the song loaded
+  Mixed mixed = Mix(ignored, true);
+  samples = std::move(mixed.samples);
+  loopStart = mixed.loopStart;
+  loopEnd = mixed.loopEnd;
+}
+
+SynthMusic::Mixed SynthMusic::Mix(synth::Problems& problems, bool render) const {
   const int rate = frequency;
   const double stepSeconds = secondsPerStep();
   const int stepsPerBar = stepsPerBeat * beatsPerBar;
@@ -224,6 +244,10 @@ void SynthMusic::Synthesise(synth::Problems& problems) {
   int songSteps = bars > 0 ? bars * stepsPerBar : longest;
   songSteps = std::min(songSteps, int(synth::kMaxSeconds / stepSeconds));
 
+  if (!render) {
+    for (const Prepared& track : prepared) ReadNotes(track.tokens, songSteps, track.where, problems);
+    return {};
+  }
   std::vector<float> mix(size_t(double(songSteps) * stepSeconds * rate), 0.f);
   // Patterns repeat, so most notes are copies of ones already rendered.
   std::map<std::tuple<const Instrument*, float, int, float>, std::vector<float>> rendered;
@@ -257,9 +281,7 @@ void SynthMusic::Synthesise(synth::Problems& problems) {
   synth::RemoveDC(mix, rate);
   if (normalize > 0) synth::Normalize(mix, normalize);
   for (float& s : mix) s = std::clamp(std::isfinite(s) ? s : 0.f, -1.f, 1.f);
-  SetSamples(std::move(mix), rate);
-  loopStart = int64_t(start);
-  loopEnd = int64_t(end);
+  return {std::move(mix), int64_t(start), int64_t(end)};
 }
 
 }  // namespace engine

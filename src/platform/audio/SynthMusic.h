@@ -1,5 +1,6 @@
 // SynthMusic: a music track asset written as note patterns over a few
-// synthesised instruments, rendered to one looping clip when loaded.
+// synthesised instruments, rendered to one looping clip when first needed
+// (see AudioClip); its patterns are checked when it loads.
 //
 // Each track plays one instrument through a sequence of named patterns. A
 // pattern is a string of steps separated by spaces ("|" marks bars and is
@@ -55,16 +56,29 @@ class SynthMusic : public AudioClip {
   float gain = 1.f;
   float normalize = 0.85f;
 
+  SynthMusic() = default;
+  SynthMusic(const SynthMusic&) = default;
+  ~SynthMusic() override;
+
+  /// Reads the song and checks its patterns; the samples follow on first need.
   static std::unique_ptr<SynthMusic> FromJson(const nlohmann::json& json, const std::string& id,
                                               synth::Problems& problems);
-  /// Renders the song into the clip's samples and sets its loop points. Problems
+  /// Renders the song into the clip's samples and sets its loop points now. Problems
   /// found while reading patterns (unknown instruments, bad notes) are appended.
   void Synthesise(synth::Problems& problems);
-  void OnLoaded() override {
-    synth::Problems ignored;
-    Synthesise(ignored);
-  }
+  /// Appends the problems Synthesise would find, without rendering.
+  void Check(synth::Problems& problems) const;
+  void OnLoaded() override { DeferSamples(); }
   float secondsPerStep() const { return 60.f / std::max(tempo, 1.f) / float(std::max(stepsPerBeat, 1)); }
+
+ private:
+  struct Mixed {
+    std::vector<float> samples;
+    int64_t loopStart = 0, loopEnd = 0;
+  };
+  /// Reads the patterns (problems appended) and, when `render`, mixes the song.
+  Mixed Mix(synth::Problems& problems, bool render) const;
+  void RenderDeferred() override;
 };
 
 }  // namespace engine

@@ -13,11 +13,19 @@ std::unique_ptr<SynthSound> SynthSound::FromJson(const nlohmann::json& json, con
   return sound;
 }
 
+SynthSound::~SynthSound() { CancelDeferred(); }
+
 void SynthSound::Synthesise() {
   SetSamples(synth::Render(patch, frequency), frequency);
   // A patch made to loop says so with explicit loop points over the whole clip.
   loopStart = 0;
   loopEnd = patch.loop && patch.duration > 0 ? sampleCount() : 0;
+}
+
+void SynthSound::RenderDeferred() {
+  samples = synth::Render(patch, frequency);
+  loopStart = 0;
+  loopEnd = patch.loop && patch.duration > 0 ? int64_t(samples.size()) : 0;
 }
 
 }  // namespace engine

@@ -1,5 +1,5 @@
 // SynthSound: a sound effect asset described as a synthesiser patch and
-// rendered to its clip's samples when loaded.
+// rendered to its clip's samples when first needed (see AudioClip).
 #pragma once
 
 #include <memory>
@@ -18,12 +18,19 @@ class SynthSound : public AudioClip {
   /// A designer note; the game does not read it.
   std::string description;
 
-  /// Reads the patch (problems name the fields) and synthesises the samples.
+  SynthSound() = default;
+  SynthSound(const SynthSound&) = default;
+  ~SynthSound() override;
+
+  /// Reads the patch (problems name the fields); the samples follow on first need.
   static std::unique_ptr<SynthSound> FromJson(const nlohmann::json& json, const std::string& id,
                                               synth::Problems& problems);
-  /// Renders `patch` into the clip's samples.
+  /// Renders `patch` into the clip's samples now.
   void Synthesise();
-  void OnLoaded() override { Synthesise(); }
+  void OnLoaded() override { DeferSamples(); }
+
+ private:
+  void RenderDeferred() override;
 };
 
 }  // namespace engine

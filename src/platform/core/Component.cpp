@@ -17,7 +17,7 @@ const std::string& Component::name() const {
 
 const std::string& Component::tag() const {
   static const std::string none;
-  return gameObject_ ? gameObject_->tag : none;
+  return gameObject_ ? gameObject_->tag.str() : none;
 }
 
 bool Component::CompareTag(const std::string& t) const { return gameObject_ && gameObject_->tag == t; }

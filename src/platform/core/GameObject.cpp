@@ -15,6 +15,13 @@ GameObject::GameObject(Scene* scene, std::string n) : name(std::move(n)), scene_
 
 GameObject::~GameObject() = default;
 
+void Tag::Set(std::string value) {
+  if (value == value_) return;
+  std::string old = std::move(value_);
+  value_ = std::move(value);
+  if (owner_ && owner_->scene()) owner_->scene()->Retag(owner_, old);
+}
+
 GameObject* GameObject::Create(const std::string& name) {
   Scene* s = Scene::Active();
   if (!s) {

@@ -8,6 +8,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "platform/core/Tag.h"
 #include "platform/core/Type.h"
 
 namespace engine {
@@ -27,7 +28,8 @@ class GameObject final : public Object {
   GameObject& operator=(const GameObject&) = delete;
 
   std::string name;
-  std::string tag = "Untagged";
+  /// Set like a string ("Enemy"); the scene indexes objects by it.
+  Tag tag{this};
   /// 0..31; physics masks and the collision matrix read it.
   int layer = 0;
 
@@ -84,6 +86,8 @@ class GameObject final : public Object {
   bool SendMessage(const std::string& method, const MethodArg& arg = {});
 
  private:
+  template <class T>
+  void CollectInChildren(bool includeInactive, std::vector<T*>& out) const;
   friend class Scene;
   friend class Transform;
   friend class Component;
@@ -113,13 +117,20 @@ T* GameObject::GetComponentInChildren(bool includeInactive) const {
   return nullptr;
 }
 
+// Depth-first into one list: a fighter's dozens of parts cost one growing vector, not one each.
+template <class T>
+void GameObject::CollectInChildren(bool includeInactive, std::vector<T*>& out) const {
+  if (!includeInactive && !activeInHierarchy_) return;
+  for (auto& c : components_)
+    if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyRequested_) out.push_back(t);
+  for (int i = 0; i < transform_->childCount(); ++i)
+    transform_->GetChild(i)->gameObject()->CollectInChildren<T>(includeInactive, out);
+}
+
 template <class T>
 std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
   std::vector<T*> out;
-  if (!includeInactive && !activeInHierarchy_) return out;
-  for (T* t : GetComponents<T>()) out.push_back(t);
-  for (int i = 0; i < transform_->childCount(); ++i)
-    for (T* t : transform_->GetChild(i)->gameObject()->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
+  CollectInChildren<T>(includeInactive, out);
   return out;
 }
 

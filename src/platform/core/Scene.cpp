@@ -76,11 +76,40 @@ GameObject* Scene::Find(const std::string& name) {
 
 std::vector<GameObject*> Scene::FindGameObjectsWithTag(const std::string& tag) {
   std::vector<GameObject*> out;
-  Scene* s = Active();
-  if (!s) return out;
-  for (auto& go : s->objects_)
-    if (go && !go->destroyRequested_ && go->activeInHierarchy() && go->tag == tag) out.push_back(go.get());
+  FindGameObjectsWithTag(tag, out);
   return out;
+}
+
+void Scene::FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) {
+  out.clear();
+  Scene* s = Active();
+  if (!s) return;
+  if (tag == Tag::kUntagged) {
+    for (auto& go : s->objects_)
+      if (go && !go->destroyRequested_ && go->activeInHierarchy() && go->tag == tag) out.push_back(go.get());
+    return;
+  }
+  auto it = s->tagged_.find(std::string(tag));
+  if (it == s->tagged_.end()) return;
+  for (GameObject* go : it->second)
+    if (!go->destroyRequested_ && go->activeInHierarchy()) out.push_back(go);
+}
+
+void Scene::Retag(GameObject* go, const std::string& old) {
+  if (go->sceneIndex_ >= objects_.size() || objects_[go->sceneIndex_].get() != go) return;  // not (or no longer) held
+  if (old != Tag::kUntagged) Untag(go, old);
+  if (go->tag == Tag::kUntagged) return;
+  auto& list = tagged_[go->tag.str()];
+  auto at = std::lower_bound(list.begin(), list.end(), go,
+                             [](const GameObject* a, const GameObject* b) { return a->sceneIndex_ < b->sceneIndex_; });
+  list.insert(at, go);
+}
+
+void Scene::Untag(GameObject* go, const std::string& tag) {
+  auto it = tagged_.find(tag);
+  if (it == tagged_.end()) return;
+  auto& list = it->second;
+  list.erase(std::remove(list.begin(), list.end(), go), list.end());
 }
 
 // ---------------------------------------------------------------------------
@@ -225,9 +254,15 @@ void Scene::RunList(List l) {
     Component* c = v[i];
     if (!c || !c->started_ || !c->live_) continue;
     switch (l) {
-      case kFixed: c->FixedUpdate(); break;
-      case kUpdate: c->Update(); break;
-      case kLate: c->LateUpdate(); break;
+      case kFixed:
+        c->FixedUpdate();
+        break;
+      case kUpdate:
+        c->Update();
+        break;
+      case kLate:
+        c->LateUpdate();
+        break;
     }
   }
   if (--listDepth_[l] == 0 && listDirty_[l]) Compact(l);
@@ -335,6 +370,7 @@ void Scene::Release(GameObject* go) {
   go->MarkDestroyedForScene();
   size_t slot = go->sceneIndex_;
   if (slot < objects_.size() && objects_[slot].get() == go) {
+    if (go->tag != Tag::kUntagged) Untag(go, go->tag);
     graveyard_.push_back(std::move(objects_[slot]));
     freeSlots_.push_back(slot);
     --liveObjects_;

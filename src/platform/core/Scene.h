@@ -8,6 +8,8 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/GameObject.h"
@@ -47,6 +49,8 @@ class Scene {
   static std::vector<T*> FindObjectsOfType(bool includeInactive = false);
   /// Every object tagged `tag` that is active in the hierarchy.
   static std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag);
+  /// The same into `out` (cleared first), so a caller that asks every frame allocates nothing.
+  static void FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out);
 
   // --- driven by the frame loop ---
   void RunPendingStarts();
@@ -69,6 +73,8 @@ class Scene {
   void DisableComponent(Component* c);
   void OnComponentAttached(Component* c);
   void RequestDestroy(Object* target);
+  /// A live object's tag changed from `old` (GameObject's tag calls it).
+  void Retag(GameObject* go, const std::string& old);
   void DestroyNow(Object* target);
 
  private:
@@ -86,6 +92,10 @@ class Scene {
   std::vector<std::unique_ptr<GameObject>> objects_;  // slots; null after release
   size_t liveObjects_ = 0;
   std::vector<size_t> freeSlots_;
+  // Tagged objects by tag, each list in slot order (the order a scan would find
+  // them); untagged objects are not listed.
+  std::unordered_map<std::string, std::vector<GameObject*>> tagged_;
+  void Untag(GameObject* go, const std::string& tag);
   std::vector<Component*> lists_[3];
   bool listDirty_[3] = {false, false, false};
   int listDepth_[3] = {0, 0, 0};

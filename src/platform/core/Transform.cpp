@@ -31,6 +31,19 @@ void Transform::SetLocalScale(const Vector3& s) {
   Invalidate();
 }
 
+void Transform::SetLocalUnitRotation(const Quaternion& unit) {
+  localRotation_ = unit;
+  worldDirty_ = false;
+  Invalidate();
+}
+
+void Transform::SetLocalPositionAndUnitRotation(const Vector3& p, const Quaternion& unit) {
+  localPosition_ = p;
+  localRotation_ = unit;
+  worldDirty_ = false;
+  Invalidate();
+}
+
 void Transform::SetLocalPositionAndRotation(const Vector3& p, const Quaternion& q) {
   localPosition_ = p;
   localRotation_ = glm::normalize(q);

@@ -25,6 +25,9 @@ class Transform final : public Component {
   void SetLocalRotation(const Quaternion& q);
   void SetLocalScale(const Vector3& s);
   void SetLocalPositionAndRotation(const Vector3& p, const Quaternion& q);
+  /// The same for a pose already of unit length (the animator's every frame): kept as it is.
+  void SetLocalUnitRotation(const Quaternion& unit);
+  void SetLocalPositionAndUnitRotation(const Vector3& p, const Quaternion& unit);
   Vector3 localEulerAngles() const { return math::EulerAngles(localRotation_); }
   void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(math::Euler(e)); }
 

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/anim/AnimationSystem.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -88,7 +89,19 @@ int RunHost(const HostOptions& options, const HostHooks& hooks, HostResult* resu
   std::unique_ptr<Window> window;
   if (!options.headless) {
     std::string error;
-    window = Window::Open(Window::Options{}, &error);
+    Window::Options windowOptions;
+    windowOptions.gles = options.gles;
+    window = Window::Open(windowOptions, &error);
+    if (!window && !options.gles) {
+      // A system that refuses desktop GL may still grant ES (a phone, some drivers).
+      windowOptions.gles = true;
+      std::string esError;
+      window = Window::Open(windowOptions, &esError);
+      if (window)
+        Log(fmt::format("No desktop OpenGL ({}): running on OpenGL ES 3.0", error));
+      else
+        error += "; " + esError;
+    }
     if (!window) Log(fmt::format("No window ({}): running headless", error));
   }
   if (wantScreenshot && !window) {
@@ -98,6 +111,7 @@ int RunHost(const HostOptions& options, const HostHooks& hooks, HostResult* resu
   if (window) window->Attach(engine);
   RenderSystem renderer(engine, window.get());
   const bool headless = !window;
+  renderer.SetPrepareUndrawnFrames(!headless);
   std::unique_ptr<AudioDevice> audio = AudioDevice::Create(headless);
   InputSystem input(engine);
   UISystem ui(engine, UISystem::Options{"", !headless});
@@ -105,18 +119,20 @@ int RunHost(const HostOptions& options, const HostHooks& hooks, HostResult* resu
     ConfigureSdlInput();
     window->AddEventHandler(HandleSdlEvent);
     window->AddEventHandler(ForwardApplicationPause);
-    StartUIGL(ui);
+    StartUIGL(ui, window->gles() ? "#version 300 es" : "#version 330 core");
   }
 
   // Screenshots step time like the headless run, so the same frame count shows the same picture.
   const bool fixedStep = headless || wantScreenshot;
   std::unique_ptr<GameData> data = StartData(engine, options, hooks, fixedStep);
-  if (hooks.started) hooks.started(engine, HostRun{!headless, fixedStep});
+  if (hooks.started) hooks.started(engine, HostRun{!headless, fixedStep, window && SdlMousePresent()});
   float maxSeconds = options.maxSeconds;
   if (maxSeconds <= 0.f && hooks.defaultMaxSeconds) maxSeconds = hooks.defaultMaxSeconds();
   if (window) InstallScreenshotKey(*window, renderer, PersistentDataPath() / "screenshots");
 
   const int frameLimit = wantScreenshot ? std::max(1, options.frames) : options.frames;
+  // Sounds are made after the first frame is out, so start-up does not wait on them.
+  std::unique_ptr<ClipRenderWorker> clipRenderer;
 
   using Clock = std::chrono::steady_clock;
   double totalMs = 0, worstMs = 0;
@@ -139,6 +155,7 @@ int RunHost(const HostOptions& options, const HostHooks& hooks, HostResult* resu
     totalMs += ms;
     worstMs = std::max(worstMs, ms);
     ++frames;
+    if (!clipRenderer) clipRenderer = std::make_unique<ClipRenderWorker>();
     if (options.onFrame) options.onFrame(frames);
     if (hooks.done && hooks.done()) break;
     if (maxSeconds > 0.f && Time::time >= maxSeconds) break;
@@ -159,6 +176,7 @@ int RunHost(const HostOptions& options, const HostHooks& hooks, HostResult* resu
   if (options.onLastFrame) options.onLastFrame();
   if (hooks.finishing) hooks.finishing();
   // The scene goes first (its savers still find their assets), then the preferences, then the services.
+  clipRenderer.reset();
   data.reset();
   PlayerPrefs::Save();
   if (window) StopUIGL(ui);  // while the GL context is alive

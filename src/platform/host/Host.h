@@ -18,6 +18,8 @@ class GameData;
 /// The engine's own command-line options (see AddHostOptions).
 struct HostOptions {
   bool headless = false;
+  /// Ask for an OpenGL ES 3.0 context (what phones have) instead of desktop GL 3.3.
+  bool gles = false;
   int frames = 0;  ///< stop after this many frames (0: run until quit)
   std::optional<uint64_t> seed;
   std::string dataDir;
@@ -37,6 +39,8 @@ struct HostRun {
   bool windowed = false;  ///< a window shows the frames (not headless)
   /// Frames are stepped at a fixed 1/60 s (headless and screenshot runs), so a seed repeats.
   bool fixedStep = false;
+  /// The window's device has a mouse (else touch is the way to play).
+  bool mousePresent = false;
 };
 
 struct HostResult;

@@ -157,6 +157,11 @@ void ConfigureSdlInput() {
         "); keyboard, mouse and touch still work");
 }
 
+bool SdlMousePresent() {
+  const std::string platform = SDL_GetPlatform();
+  return platform != "Android" && platform != "iOS";
+}
+
 void HandleSdlEvent(const SDL_Event& ev) {
   using K = InputEvent::Kind;
   switch (ev.type) {

@@ -16,4 +16,8 @@ void HandleSdlEvent(const SDL_Event& event);
 /// support. Call once after the window opened SDL's video.
 void ConfigureSdlInput();
 
+/// Whether the device has a mouse: phones and tablets (Android, iOS) play by touch.
+/// SDL 2 cannot list mice, so this goes by the platform.
+bool SdlMousePresent();
+
 }  // namespace engine

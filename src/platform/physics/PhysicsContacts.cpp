@@ -125,6 +125,7 @@ void WorldImpl::ScanContacts() {
   newPairs.clear();
   contacts.clear();
   int n = dispatcher->getNumManifolds();
+  newPairIndex.Reset(std::max(size_t(n), pairs.size()));
   for (int i = 0; i < n; ++i) {
     btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
     int points = m->getNumContacts();
@@ -153,14 +154,12 @@ void WorldImpl::ScanContacts() {
       float limit = kind == kTrigger ? 0.f : 0.01f;
       if (pt.getDistance() > limit) continue;
       if (pairIndex < 0) {
+        // A pair may be seen through more than one manifold (compound shapes): one pair, contacts pooled.
         uint64_t key = swap ? Key(r1->slot, r0->slot) : Key(r0->slot, r1->slot);
-        for (size_t k = newPairs.size(); k-- > 0 && k + 4 >= newPairs.size();)
-          if (newPairs[k].key == key) {
-            pairIndex = int(k);
-            break;
-          }
+        pairIndex = newPairIndex.Find(key);
         if (pairIndex < 0) {
           pairIndex = int(newPairs.size());
+          newPairIndex.Insert(key, pairIndex);
           newPairs.push_back(Pair{key, uint8_t(kind), 0, -1});
         }
       }
@@ -179,17 +178,10 @@ void WorldImpl::ScanContacts() {
       ++cd.count;
     }
   }
-  std::sort(newPairs.begin(), newPairs.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
-  // Merge duplicates (a pair seen through two manifolds).
-  size_t w = 0;
-  for (size_t r = 0; r < newPairs.size(); ++r) {
-    if (w > 0 && newPairs[w - 1].key == newPairs[r].key) continue;
-    newPairs[w++] = newPairs[r];
-  }
-  newPairs.resize(w);
-
+  // Against the last step's pairs: the ones gone exit first (in the order they were
+  // found then), then this step's in the order found now, each an enter or a stay (a
+  // pair whose kind changed exits, then enters).
   events.clear();
-  size_t i = 0, j = 0;
   auto colliderAt = [this](uint64_t key, bool high) {
     return colliderSlots[size_t(high ? (key >> 32) : (key & 0xffffffffu))]->collider;
   };
@@ -197,31 +189,30 @@ void WorldImpl::ScanContacts() {
     events.push_back(
         Event{type, p.kind, entered, p.key, colliderAt(p.key, true), colliderAt(p.key, false), p.contacts});
   };
-  while (i < pairs.size() || j < newPairs.size()) {
-    if (j == newPairs.size() || (i < pairs.size() && pairs[i].key < newPairs[j].key)) {
-      push(kExit, pairs[i], pairs[i].entered);
-      ++i;
-    } else if (i == pairs.size() || newPairs[j].key < pairs[i].key) {
-      push(kEnter, newPairs[j], 0);
-      ++j;
+  for (const Pair& old : pairs)
+    if (newPairIndex.Find(old.key) < 0) push(kExit, old, old.entered);
+  for (Pair& now : newPairs) {
+    const int before = pairIndex.Find(now.key);
+    if (before < 0) {
+      push(kEnter, now, 0);
+      continue;
+    }
+    const Pair& old = pairs[size_t(before)];
+    if (old.kind == now.kind) {
+      now.entered = old.entered;
+      push(kStay, now, 0);
     } else {
-      if (pairs[i].kind == newPairs[j].kind) {
-        newPairs[j].entered = pairs[i].entered;
-        push(kStay, newPairs[j], 0);
-      } else {
-        push(kExit, pairs[i], pairs[i].entered);
-        push(kEnter, newPairs[j], 0);
-      }
-      ++i;
-      ++j;
+      push(kExit, old, old.entered);
+      push(kEnter, now, 0);
     }
   }
   pairs.swap(newPairs);
+  pairIndex.swap(newPairIndex);
 }
 
 Pair* WorldImpl::FindPair(uint64_t key) {
-  auto it = std::lower_bound(pairs.begin(), pairs.end(), key, [](const Pair& p, uint64_t k) { return p.key < k; });
-  return it != pairs.end() && it->key == key ? &*it : nullptr;
+  const int i = pairIndex.Find(key);
+  return i >= 0 ? &pairs[size_t(i)] : nullptr;
 }
 
 PendingExit* WorldImpl::FindPendingExit(const Collider* a, const Collider* b) {
@@ -244,7 +235,11 @@ void WorldImpl::DropPairsOf(ColliderRecord* r) {
     }
     pairs[w++] = p;
   }
+  if (w == pairs.size()) return;
   pairs.resize(w);
+  // The survivors moved up: index them afresh (rare: a collider left the world).
+  pairIndex.Reset(pairs.size());
+  for (size_t i = 0; i < pairs.size(); ++i) pairIndex.Insert(pairs[i].key, int(i));
 }
 
 Vector3 WorldImpl::BodyVelocity(const ColliderRecord* r) {

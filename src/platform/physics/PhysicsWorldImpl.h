@@ -53,6 +53,66 @@ struct Pair {
   int contacts;     // index into the contact buffer, -1 for none
 };
 
+/// Pair key -> index into a pair list: open addressing over a power-of-two table
+/// that only grows, so a steady step neither sorts nor allocates.
+class PairIndex {
+ public:
+  static constexpr uint64_t kEmpty = ~uint64_t(0);
+  /// Empties the index, sized for `expected` pairs.
+  void Reset(size_t expected) {
+    size_t capacity = std::max<size_t>(keys_.size(), 16);
+    while (capacity < expected * 2) capacity *= 2;
+    if (capacity != keys_.size()) {
+      keys_.assign(capacity, kEmpty);
+      slots_.assign(capacity, -1);
+    } else {
+      std::fill(keys_.begin(), keys_.end(), kEmpty);
+    }
+    count_ = 0;
+  }
+  /// The index stored for `key`, or -1.
+  int Find(uint64_t key) const {
+    if (keys_.empty()) return -1;
+    for (size_t i = Home(key);; i = (i + 1) & (keys_.size() - 1)) {
+      if (keys_[i] == key) return slots_[i];
+      if (keys_[i] == kEmpty) return -1;
+    }
+  }
+  void Insert(uint64_t key, int index) {
+    if ((count_ + 1) * 2 > keys_.size()) Grow();
+    size_t i = Home(key);
+    while (keys_[i] != kEmpty && keys_[i] != key) i = (i + 1) & (keys_.size() - 1);
+    count_ += keys_[i] == kEmpty;
+    keys_[i] = key;
+    slots_[i] = index;
+  }
+  void swap(PairIndex& other) {
+    keys_.swap(other.keys_);
+    slots_.swap(other.slots_);
+    std::swap(count_, other.count_);
+  }
+
+ private:
+  size_t Home(uint64_t key) const {
+    // Fibonacci hashing spreads the slot numbers packed into the key.
+    return size_t((key * 0x9E3779B97F4A7C15ull) >> 32) & (keys_.size() - 1);
+  }
+  void Grow() {
+    std::vector<uint64_t> keys;
+    std::vector<int> slots;
+    keys.swap(keys_);
+    slots.swap(slots_);
+    keys_.assign(std::max<size_t>(keys.size() * 2, 16), kEmpty);
+    slots_.assign(keys_.size(), -1);
+    count_ = 0;
+    for (size_t i = 0; i < keys.size(); ++i)
+      if (keys[i] != kEmpty) Insert(keys[i], slots[i]);
+  }
+  std::vector<uint64_t> keys_;
+  std::vector<int> slots_;
+  size_t count_ = 0;
+};
+
 struct ContactData {
   int count = 0;
   Vector3 point[4];
@@ -112,7 +172,9 @@ struct WorldImpl {
   std::vector<ColliderRecord*> queryFound;
   bool flushing = false;
 
+  // This step's pairs in the order the contacts were found, and where each key sits.
   std::vector<Pair> pairs, newPairs;
+  PairIndex pairIndex, newPairIndex;
   std::vector<ContactData> contacts;
   std::vector<Event> events;
   std::vector<PendingExit> pendingExits, deliveringExits;

@@ -559,6 +559,10 @@ bool GLBackend::ReadPixels(PixelImage& out) {
   out.height = height_;
   out.rgba.assign(size_t(width_) * size_t(height_) * 4, 0);
   std::vector<uint8_t> raw(out.rgba.size());
+  // Only this read's errors count: a stale one (the UI back end sets desktop-only
+  // state that an ES context refuses) says nothing about the pixels.
+  while (glGetError() != GL_NO_ERROR) {
+  }
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   glReadBuffer(GL_BACK);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);

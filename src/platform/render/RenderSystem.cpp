@@ -166,6 +166,11 @@ void RenderSystem::RenderScene() {
   stats_ = RenderStats();
 
   Camera* cam = Camera::main();
+  if (!prepareUndrawn_ && !backend_->drawing()) {
+    stats_.hasCamera = cam != nullptr;
+    for (Renderer* r : render_registry::List<Renderer>()) stats_.renderers += r->drawnMesh() != nullptr;
+    return;
+  }
   f.hasCamera = cam != nullptr;
   stats_.hasCamera = f.hasCamera;
   if (cam) {

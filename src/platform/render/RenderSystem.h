@@ -58,6 +58,10 @@ class RenderSystem {
   /// True when frames are really drawn (a window and GL).
   bool drawing() const;
   const RenderStats& stats() const { return stats_; }
+  /// Off: with nothing drawn, the scene pass does no culling or draw lists and
+  /// counts only the live renderers (a headless game run). On by default, so the
+  /// null back end still reports what a window would draw.
+  void SetPrepareUndrawnFrames(bool prepare) { prepareUndrawn_ = prepare; }
 
   /// Saves the final frame (UI included) as PNG once this frame is drawn.
   void RequestScreenshot(const std::filesystem::path& path);
@@ -83,6 +87,7 @@ class RenderSystem {
   std::vector<int> systems_;
   RenderStats stats_;
   bool captureRequested_ = false;
+  bool prepareUndrawn_ = true;
   std::vector<std::filesystem::path> screenshotRequests_;
   std::filesystem::path lastScreenshot_;
   PixelImage capture_;

@@ -39,6 +39,7 @@ std::unique_ptr<Window> Window::Open(const Options& options, std::string* error)
     auto r = fail(options.gles ? "no OpenGL ES 3.0 context" : "no OpenGL 3.3 core context");
     return r;  // the destructor closes the window and SDL
   }
+  w->gles_ = options.gles;
   SDL_GL_MakeCurrent(w->window_, w->context_);
   // The app paces frames to the target frame rate itself.
   SDL_GL_SetSwapInterval(0);

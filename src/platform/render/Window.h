@@ -61,6 +61,8 @@ class Window {
   SDL_Window* handle() const { return window_; }
   /// The SDL_GLContext, for a UI back end that draws with the same context.
   void* glContext() const { return context_; }
+  /// The context is OpenGL ES 3.0 (shaders are GLSL ES 3.00).
+  bool gles() const { return gles_; }
 
  private:
   Window() = default;
@@ -70,6 +72,7 @@ class Window {
 
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
+  bool gles_ = false;
   Engine* engine_ = nullptr;
   int pollSystem_ = 0, presentSystem_ = 0;
   int width_ = 0, height_ = 0, drawableWidth_ = 0, drawableHeight_ = 0;

@@ -1,5 +1,6 @@
 #include "platform/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/GameObject.h"
@@ -8,6 +9,27 @@
 #include "platform/ui/RectTransform.h"
 
 namespace engine {
+namespace {
+
+// OnDisable always runs before a component is destroyed, so the list never holds a dead canvas.
+std::vector<Canvas*>& Live() {
+  static std::vector<Canvas*> canvases;
+  return canvases;
+}
+
+}  // namespace
+
+const std::vector<Canvas*>& Canvas::live() { return Live(); }
+
+void Canvas::OnEnable() {
+  auto& l = Live();
+  if (std::find(l.begin(), l.end(), this) == l.end()) l.push_back(this);
+}
+
+void Canvas::OnDisable() {
+  auto& l = Live();
+  l.erase(std::remove(l.begin(), l.end(), this), l.end());
+}
 
 float Canvas::scaleFactor() const {
   if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || Screen::width <= 0 || Screen::height <= 0) return 1.f;

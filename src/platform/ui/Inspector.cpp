@@ -129,7 +129,8 @@ void InspectorWindow::Draw(Scene* scene, bool* open) {
   ImGui::EndChild();
   if (GameObject* go = selected.get()) {
     ImGui::InputText("name", &go->name);
-    ImGui::InputText("tag", &go->tag);
+    std::string tag = go->tag;
+    if (ImGui::InputText("tag", &tag)) go->tag = tag;  // through the tag, so the scene's index follows
     ImGui::SliderInt("layer", &go->layer, 0, 31);
     bool active = go->activeSelf();
     if (ImGui::Checkbox("active", &active)) go->SetActive(active);

@@ -157,12 +157,16 @@ void UISystem::LoadFont(const std::string& path) {
   io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);  // bakes the atlas; the GL back end uploads it
 }
 
-std::vector<Canvas*> UISystem::RootCanvases() const {
-  std::vector<Canvas*> out;
-  for (Canvas* c : Scene::FindObjectsOfType<Canvas>())
-    if (c->isActiveAndEnabled() && c->isRootCanvas()) out.push_back(c);
-  std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-  return out;
+const std::vector<Canvas*>& UISystem::RootCanvases() {
+  roots_.clear();
+  for (Canvas* c : Canvas::live())
+    if (c->isRootCanvas()) roots_.push_back(c);
+  // Equal orders draw in the order their objects were made, as the hierarchy lists them.
+  std::sort(roots_.begin(), roots_.end(), [](Canvas* a, Canvas* b) {
+    if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+    return a->gameObject()->GetInstanceID() < b->gameObject()->GetInstanceID();
+  });
+  return roots_;
 }
 
 void UISystem::Layout() {
@@ -176,8 +180,10 @@ void UISystem::Layout() {
 
 void UISystem::BuildItems() {
   items_.clear();
+  selectables_.clear();
   struct Walker {
     std::vector<Item>& items;
+    std::vector<Selectable*>& selectables;
     void Walk(Transform* t, bool clipped, Rect clip) {
       GameObject* go = t->gameObject();
       if (!go->activeSelf()) return;
@@ -186,12 +192,14 @@ void UISystem::BuildItems() {
           clip = clipped ? Intersect(clip, rt->worldRect()) : rt->worldRect();
           clipped = true;
         }
-      for (auto& c : go->components())
+      for (auto& c : go->components()) {
         if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->isActiveAndEnabled())
           items.push_back({g, clipped, clip});
+        if (auto* s = dynamic_cast<Selectable*>(c.get())) selectables.push_back(s);
+      }
       for (int i = 0; i < t->childCount(); ++i) Walk(t->GetChild(i), clipped, clip);
     }
-  } walker{items_};
+  } walker{items_, selectables_};
   for (Canvas* canvas : RootCanvases()) walker.Walk(canvas->transform(), false, Rect{});
 }
 
@@ -379,8 +387,8 @@ void UISystem::Draw() {
   FeedImGuiInput();
   ImGui::NewFrame();
   Layout();
-  for (Selectable* s : Scene::FindObjectsOfType<Selectable>()) s->UpdateTint();
   BuildItems();
+  for (Selectable* s : selectables_) s->UpdateTint();
   ImDrawList* widgets = ImGui::GetBackgroundDrawList();
   // Widget rectangles are drawn crisp: a feathered edge would blur every panel
   // border by a pixel and double the vertices.

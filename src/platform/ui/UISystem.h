@@ -29,6 +29,7 @@ class Graphic;
 class PointerHandler;
 class Canvas;
 class GameObject;
+class Selectable;
 struct InputEvent;
 
 class UISystem {
@@ -86,7 +87,8 @@ class UISystem {
   void Draw();
   void LoadFont(const std::string& path);
   void BuildItems();
-  std::vector<Canvas*> RootCanvases() const;
+  /// The live root canvases in drawing order (refills roots_).
+  const std::vector<Canvas*>& RootCanvases();
   void Press(int id, Vector2 p);
   void Move(int id, Vector2 p);
   void Release(int id, Vector2 p);
@@ -101,6 +103,8 @@ class UISystem {
   bool fontLoaded_ = false;
   bool drawn_ = false;
   std::vector<Item> items_;
+  std::vector<Canvas*> roots_;
+  std::vector<Selectable*> selectables_;  // on the canvases' active objects, found by BuildItems
   std::map<int, std::unique_ptr<PointerState>> pointers_;
   std::function<void(ImDrawData*)> presenter_;
   struct InspectorState;

@@ -125,3 +125,36 @@ TEST_F(AnimatorPose, DisabledAnimatorNeitherMovesBonesNorFiresEvents) {
 
 }  // namespace
 }  // namespace anim_test
+
+namespace anim_test {
+namespace {
+
+// Keys and layers blend with a cheap lerp where the two rotations are close and a
+// slerp where they are not: either way within a tenth of a degree of the true arc,
+// unit length, and the short way round (a key written as -q means q).
+TEST(BlendRotation, StaysOnTheArcTheShortWayRound) {
+  using engine::Quaternion;
+  struct Case {
+    float degrees;  // between the two rotations, about a tilted axis
+    bool negated;   // the second written with the opposite sign
+  };
+  const Case cases[] = {{0.f, false},  {10.f, false}, {39.f, false}, {41.f, true},
+                        {90.f, false}, {170.f, true}, {10.f, true}};
+  const Vector3 axis = glm::normalize(Vector3(0.3f, 1.f, -0.2f));
+  const Quaternion from = engine::math::Euler(20, -35, 5);
+  for (const Case& c : cases) {
+    const Quaternion turn = glm::angleAxis(glm::radians(c.degrees), axis);
+    const Quaternion to = (c.negated ? -1.f : 1.f) * (turn * from);
+    for (float t : {0.f, 0.25f, 0.5f, 0.9f, 1.f}) {
+      SCOPED_TRACE(testing::Message() << c.degrees << " degrees, t " << t);
+      const Quaternion got = engine::BlendRotation(from, to, t);
+      const Quaternion want = glm::angleAxis(glm::radians(c.degrees * t), axis) * from;
+      EXPECT_NEAR(glm::length(got), 1.f, 1e-5f);
+      const float off = glm::degrees(2.f * std::acos(std::min(1.f, std::abs(glm::dot(got, want)))));
+      EXPECT_LT(off, 0.1f);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace anim_test

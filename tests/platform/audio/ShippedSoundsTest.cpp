@@ -56,7 +56,7 @@ TEST_F(ShippedSounds, EveryFileLoadsWithoutAProblem) {
 TEST_F(ShippedSounds, EveryClipIsAudibleCleanAndOfASensibleLength) {
   for (const auto& [id, clip] : library->clips()) {
     SCOPED_TRACE(id);
-    const auto& s = clip->samples;
+    const auto& s = clip->Samples();
     ASSERT_FALSE(s.empty());
     EXPECT_GT(Peak(s), 0.3f);
     EXPECT_LT(Peak(s), 0.99f);  // headroom: nothing at full scale
@@ -99,7 +99,7 @@ TEST_F(ShippedSounds, EveryEffectFamilyHasItsVariantsAndTheMusicItsTracks) {
   int music = 0, beds = 0;
   for (const auto& [id, clip] : library->clips()) {
     music += id.rfind("music/", 0) == 0;
-    beds += id.rfind("sounds/ambient_", 0) == 0 && clip->loopEnd > 0;
+    beds += id.rfind("sounds/ambient_", 0) == 0 && clip->LoopEndSample() > 0 && clip->loopEnd > 0;
   }
   EXPECT_GE(music, 2);
   EXPECT_GE(beds, 1);

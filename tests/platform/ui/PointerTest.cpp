@@ -97,6 +97,40 @@ TEST_F(PointerTest, TopmostGraphicWinsAndLabelsPassThroughToTheirButton) {
   EXPECT_EQ(hits[0]->name(), "over label") << "the label is topmost; its button takes the press";
 }
 
+// Canvases stack by sortingOrder, then by the order they were made; a hidden,
+// disabled or destroyed canvas takes no press, and a nested one is part of its parent.
+TEST_F(PointerTest, CanvasesStackBySortingOrderAndOnlyLiveOnesTakePresses) {
+  auto overlay = [&](const std::string& name, int order) {
+    auto* c = scene->CreateGameObject(name)->AddComponent<engine::Canvas>();
+    c->sortingOrder = order;
+    MakeButton(name, {0, 0}, {120, 60}, c->transform());
+    return c;
+  };
+  MakeButton("base", {0, 0});
+  engine::Canvas* high = overlay("high", 5);
+  engine::Canvas* later = overlay("later", 0);  // same order as the base canvas, made after it
+  engine::Canvas* low = overlay("low", -5);
+  auto* nested = Rect("nested", {0, 0}, {1280, 720}, low->transform())->gameObject()->AddComponent<engine::Canvas>();
+  nested->sortingOrder = 99;  // ignored: it draws as part of the canvas it sits in
+  MakeButton("in nested", {0, 0}, {120, 60}, nested->transform());
+
+  auto top = [&] {
+    engine::PointerHandler* h = ui.HandlerAt(Centre());
+    return h ? h->name() : std::string();
+  };
+  EXPECT_EQ(top(), "high");
+  high->SetEnabled(false);
+  EXPECT_EQ(top(), "later");
+  later->gameObject()->SetActive(false);
+  EXPECT_EQ(top(), "base");
+  canvas->SetEnabled(false);
+  EXPECT_EQ(top(), "in nested");
+  engine::DestroyImmediate(low->gameObject());
+  EXPECT_EQ(top(), "");
+  high->SetEnabled(true);
+  EXPECT_EQ(top(), "high");
+}
+
 TEST_F(PointerTest, InactiveAndDisabledButtonsTakeNoPress) {
   Button* hidden = MakeButton("hidden", {0, 0});
   hidden->gameObject()->SetActive(false);

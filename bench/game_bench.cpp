@@ -1,0 +1,147 @@
+// A whole game frame: the sandbox room with fifty enemies fighting the player
+// (played by the built-in bot, kept standing so the fight lasts), headless, on
+// fixed 1/60 s steps, every frame timed from one frame's start to the next in
+// the CPU time of the game's thread (the machines are shared: wall time would
+// count other programs' turns as our spikes). The first frames (the scene's
+// start, the first navmesh) are left out; the fight starts inside the measured
+// frames, so a spike when it starts shows as the worst frame.
+//
+// Counters: mean_ms and worst_ms over the measured frames, wall_mean_ms beside
+// them; worst_over_mean;
+// phone_share, the mean scaled to a phone core three times slower than this one
+// as a share of a 60 fps frame (the budget is 0.25); allocs/frame, heap
+// allocations per measured frame. GAME_BENCH_DUMP=1 also prints the twenty
+// slowest frames, to find what a spike was doing.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <vector>
+
+#include "AllocCounter.h"
+#include "app/RegisterAllTypes.h"
+#include "app/Scenes.h"
+#include "autoplay/AutoplayBot.h"
+#include "core/EntityStats.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Prefab.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Transform.h"
+#include "platform/host/Host.h"
+
+namespace {
+
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
+
+constexpr int kEnemies = 50;
+constexpr int kWarmFrames = 60;
+constexpr int kMeasuredFrames = 1200;
+constexpr double kPhoneSlowdown = 3.0;  // a phone core against this machine's, the slow end of 2 to 3
+constexpr double kFrameMs = 1000.0 / 60.0;
+
+// Copies of the sandbox's own enemies on a grid in front of the player until the room holds kEnemies.
+void FillRoom() {
+  std::vector<engine::GameObject*> kinds;
+  for (engine::GameObject* e : engine::Scene::FindGameObjectsWithTag("Enemy")) kinds.push_back(e);
+  if (kinds.empty()) return;
+  for (int i = int(kinds.size()), k = 0; i < kEnemies; ++i, ++k) {
+    const float x = -8.f + 2.f * float(k % 9), z = -1.f + 2.f * float(k / 9);
+    engine::Instantiate(*kinds[size_t(k) % kinds.size()], engine::Vector3(x, 0, z), engine::Quaternion(1, 0, 0, 0));
+  }
+}
+
+void BM_GameFrame50Enemies(benchmark::State& state) {
+  engine::SetLogToConsole(false);
+  for (auto _ : state) {
+    std::vector<double> ms;
+    ms.reserve(kMeasuredFrames);
+    double lastCpu = 0, wallMs = 0;
+    long long allocsAtStart = 0, allocsAtEnd = 0;
+    int enemies = 0;
+    std::unique_ptr<game::AutoplayBot> bot;
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point last;
+
+    engine::HostOptions options;
+    options.headless = true;
+    options.seed = 7;
+    options.frames = kWarmFrames + kMeasuredFrames + 1;
+    options.dataDir = (std::filesystem::temp_directory_path() / "brawler-game-bench").string();
+    options.assetDir = BRAWLER_ASSET_DIR;
+    engine::HostHooks hooks;
+    hooks.registerTypes = game::RegisterAllTypes;
+    hooks.startScene = [&](engine::Engine& engine, engine::GameData& data) {
+      game::StartFirstScene(engine, data, "sandbox", options.assetDir);
+    };
+    hooks.started = [&](engine::Engine& engine, const engine::HostRun&) {
+      FillRoom();
+      enemies = int(engine::Scene::FindGameObjectsWithTag("Enemy").size());
+      bot = std::make_unique<game::AutoplayBot>(engine, 7, 1000);
+      // The worker would make them on another core; here it would share this one.
+      engine::ClipRenderWorker::RenderAllNow();
+    };
+    hooks.beforeFrame = [&](int frame) {
+      const auto now = Clock::now();
+      const double cpu = ThreadCpuMs();
+      if (frame > kWarmFrames) {
+        ms.push_back(cpu - lastCpu);
+        wallMs += std::chrono::duration<double, std::milli>(now - last).count();
+      }
+      lastCpu = cpu;
+      if (frame == 1)  // once the fighters have started and filled their pools
+        for (engine::GameObject* player : engine::Scene::FindGameObjectsWithTag("Player"))
+          if (auto* stats = player->GetComponent<game::EntityStats>()) stats->health = 1 << 30;
+      if (frame == kWarmFrames) allocsAtStart = bench::allocations.load();
+      if (frame == kWarmFrames + kMeasuredFrames) allocsAtEnd = bench::allocations.load();
+      last = now;
+    };
+    game::AutoplayBot::Score score;
+    hooks.finishing = [&] {
+      score = bot->score();
+      bot.reset();
+    };
+    engine::RunHost(options, hooks);
+    std::filesystem::remove_all(options.dataDir);
+
+    if (ms.empty()) {
+      state.SkipWithError("no frames were measured");
+      return;
+    }
+    double total = 0, worst = 0;
+    size_t worstAt = 0;
+    for (size_t i = 0; i < ms.size(); ++i) {
+      total += ms[i];
+      if (ms[i] > worst) worst = ms[i], worstAt = i;
+    }
+    const double mean = total / double(ms.size());
+    if (std::getenv("GAME_BENCH_DUMP")) {
+      std::vector<size_t> order(ms.size());
+      for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+      std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return ms[a] > ms[b]; });
+      for (size_t i = 0; i < 20; ++i)
+        std::fprintf(stderr, "frame %zu %.3f ms\n", order[i] + kWarmFrames + 1, ms[order[i]]);
+    }
+    state.counters["enemies"] = enemies;
+    state.counters["kills"] = score.kills;
+    state.counters["deaths"] = score.deaths;
+    state.counters["mean_ms"] = mean;
+    state.counters["worst_ms"] = worst;
+    state.counters["wall_mean_ms"] = wallMs / double(ms.size());
+    state.counters["worst_frame"] = double(worstAt + kWarmFrames + 1);
+    state.counters["worst_over_mean"] = worst / mean;
+    state.counters["phone_share"] = mean * kPhoneSlowdown / kFrameMs;
+    state.counters["allocs/frame"] = double(allocsAtEnd - allocsAtStart) / double(ms.size());
+  }
+}
+BENCHMARK(BM_GameFrame50Enemies)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
