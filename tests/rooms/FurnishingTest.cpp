@@ -9,8 +9,8 @@
 #include "arena/ChipPickupable.h"
 #include "arena/ExplosiveInteractable.h"
 #include "arena/SimpleBumper.h"
-#include "arena/Spawner.h"
 #include "arena/SpawnPrefabGrid.h"
+#include "arena/Spawner.h"
 #include "arena/TimedEF.h"
 #include "arena/TriggerEF.h"
 #include "platform/core/GameObject.h"
@@ -49,7 +49,8 @@ TEST_F(ArenaTest, GrownRoomsCarrySwitchedOnTrapsPropsAndChips) {
       }
       Transform* furniture = room->transform()->Find("Props");
       ASSERT_TRUE(furniture) << room->name();
-      props += CountActiveBelow<game::ExplosiveInteractable>(furniture) + CountActiveBelow<game::SimpleBumper>(furniture);
+      props +=
+          CountActiveBelow<game::ExplosiveInteractable>(furniture) + CountActiveBelow<game::SimpleBumper>(furniture);
       decoration += CountActiveBelow<game::SpawnPrefabGrid>(furniture);
       if (room->myRoomType == Room::RoomType::Chip) {
         ++chipRooms;
@@ -65,8 +66,8 @@ TEST_F(ArenaTest, GrownRoomsCarrySwitchedOnTrapsPropsAndChips) {
           for (Transform* hazard : hazards) {
             Vector3 d = hazard->position() - point->transform()->position();
             d.y = 0.f;
-            EXPECT_GT(glm::length(d), 2.f) << room->name() << ": " << hazard->gameObject()->name << " by "
-                                           << point->name;
+            EXPECT_GT(glm::length(d), 2.f)
+                << room->name() << ": " << hazard->gameObject()->name << " by " << point->name;
           }
     }
   }

@@ -404,10 +404,23 @@ def scene():
     # What the rooms' decoration grids scatter.
     pools += [{"prefab": "prefabs/props/" + k, "size": 48} for k in ("deco_rock", "deco_tuft")]
     pools += [{"prefab": "prefabs/enemies/" + k, "size": 2 if k == "warlord" else 4} for k in KINDS]
+    # Hit effects, gore, decals and the sound objects, as the sandbox sizes them.
+    sandbox_managers = by_name["Managers"]["components"]
+    sandbox_pools = next(c for c in sandbox_managers if c["type"] == "ObjectPooler")["pools"]
+    pools += [copy.deepcopy(p) for p in sandbox_pools if p["prefab"].startswith("prefabs/fx/")]
     for c in managers["components"]:
         if c["type"] == "ObjectPooler":
             c["pools"] = pools
-    managers["components"] = [c for c in managers["components"] if c["type"] != "RoomGenerator"]
+    # Gore and sound come from the sandbox's managers; the arena's music is its own theme.
+    presentation = ("SettingsManager", "SoundManager")
+    managers["components"] = [c for c in managers["components"]
+                              if c["type"] not in presentation + ("RoomGenerator",)]
+    for c in sandbox_managers:
+        if c["type"] in presentation:
+            c = copy.deepcopy(c)
+            if c["type"] == "SoundManager":
+                c["musicTracks"] = ["music_tracks/arena_theme"]
+            managers["components"].append(c)
     managers["components"].append({
         "type": "RoomGenerator",
         "firstRoomPrefab": "prefabs/rooms/first", "mediumDefaultRoomPrefab": "prefabs/rooms/medium",
@@ -444,7 +457,8 @@ def scene():
             for comp in c["components"]:
                 if comp["type"] == "Text":
                     comp["text"] = "ARENA  -  clear a combat room"
-    objects = [managers, ending, copy.deepcopy(by_name["Sun"]), rig, nav, player, hud]
+    objects = [managers, copy.deepcopy(by_name["Ambience"]), copy.deepcopy(by_name["PlayerHitFeedback"]), ending,
+               copy.deepcopy(by_name["Sun"]), rig, nav, player, hud]
     write("scenes/arena", {"name": "arena", "objects": objects})
 
 
