@@ -8,6 +8,7 @@
 #include "app/DesktopControls.h"
 #include "app/RegisterAllTypes.h"
 #include "app/Scenes.h"
+#include "arena/DevViewpoints.h"
 #include "autoplay/AutoplayBot.h"
 #include "platform/core/Scene.h"
 #include "platform/host/CommandLine.h"
@@ -28,6 +29,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o) {
                  "play a window with the on-screen joystick and buttons instead of the keyboard");
     cli.add_option("--levels", o.levels, "with --autoplay, end the run once N levels are won")
         ->check(engine::WholeAtLeast(1));
+    cli.add_option("--viewpoint", o.viewpoint,
+                   "arena camera viewpoint to start on: 0 follows the player, 1 shows the whole layout, 2.. fixed")
+        ->check(engine::WholeAtLeast(0));
   });
 }
 
@@ -39,6 +43,7 @@ std::string AutoplaySummary(const AppResult& r) {
 int RunApp(const AppOptions& options, AppResult* resultOut) {
   engine::HostOptions host = options.host;
   host.assetDir = BRAWLER_ASSET_DIR;
+  if (options.viewpoint >= 0) DevViewpoints::startViewpoint = options.viewpoint;
   std::unique_ptr<AutoplayBot> bot;
   AppResult result;
   bool keyboardControls = false;

@@ -395,6 +395,57 @@ def plans():
     write("events/level_won", {"type": "GameEvent"})
 
 
+def rect(anchor, pivot, pos, size):
+    return {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor), "pivot": list(pivot),
+            "anchoredPosition": list(pos), "sizeDelta": list(size)}
+
+
+def label(name, text, pos, size, font=18, align="MiddleLeft"):
+    return {"name": name, "components": [
+        rect((0, 1), (0, 1), pos, size),
+        {"type": "Text", "text": text, "fontSize": font, "alignment": align, "color": [0.92, 0.95, 1, 1],
+         "raycastTarget": False}]}
+
+
+def dev_panel():
+    """The developer panel in the HUD's top right corner: sun on/off, the sun's
+    turn, the next camera viewpoint. DevViewpoints shows it only while the
+    inspector (F1) is open."""
+    p = "HUD/DevPanel"
+    toggle = {"name": "SunToggle", "components": [
+        rect((0, 1), (0, 1), (14, -44), (34, 34)),
+        {"type": "Image", "color": [0.2, 0.22, 0.28, 1]},
+        {"type": "Toggle", "targetGraphic": ref(p + "/SunToggle", "Image"), "graphic": ref(p + "/SunToggle/Check", "Image"),
+         "isOn": True}],
+        "children": [{"name": "Check", "components": [
+            rect((0.5, 0.5), (0.5, 0.5), (0, 0), (22, 22)),
+            {"type": "Image", "color": [1, 0.85, 0.35, 1], "raycastTarget": False}]}]}
+    slider = {"name": "LightSlider", "components": [
+        rect((0, 1), (0, 1), (14, -118), (272, 16)),
+        {"type": "Image", "color": [0.2, 0.22, 0.28, 1]},
+        {"type": "Slider", "targetGraphic": ref(p + "/LightSlider", "Image"),
+         "fillRect": ref(p + "/LightSlider/Fill", "RectTransform"),
+         "handleRect": ref(p + "/LightSlider/Handle", "RectTransform"),
+         "minValue": 0, "maxValue": 360, "value": 35}],
+        "children": [
+            {"name": "Fill", "components": [rect((0, 0), (0, 0.5), (0, 8), (0, 16)),
+                                            {"type": "Image", "color": [1, 0.85, 0.35, 0.8], "raycastTarget": False}]},
+            {"name": "Handle", "components": [rect((0, 0.5), (0.5, 0.5), (0, 0), (14, 26)),
+                                              {"type": "Image", "color": [1, 1, 1, 1], "raycastTarget": False}]}]}
+    button = {"name": "ViewButton", "components": [
+        rect((0, 1), (0, 1), (14, -148), (272, 40)),
+        {"type": "Image", "color": [0.25, 0.45, 0.8, 0.95]},
+        {"type": "Button", "targetGraphic": ref(p + "/ViewButton", "Image")}],
+        "children": [label("Label", "VIEW", (0, 0), (272, 40), 18, "MiddleCenter")]}
+    return {"name": "DevPanel", "active": False, "components": [
+        rect((1, 1), (1, 1), (-20, -20), (300, 200)),
+        {"type": "Image", "color": [0.05, 0.06, 0.09, 0.82]}],
+        "children": [label("Title", "DEVELOPER", (14, -6), (272, 30), 16),
+                     toggle, label("SunLabel", "SUN", (58, -44), (200, 34)),
+                     label("LightLabel", "LIGHT ROTATION", (14, -82), (272, 28), 16),
+                     slider, button]}
+
+
 def scene():
     sandbox = json.load(open(os.path.join(ROOT, "scenes", "sandbox.json")))
     by_name = {o.get("name"): o for o in sandbox["objects"]}
@@ -445,7 +496,12 @@ def scene():
                               "cameraTransform": ref("CameraRig/CameraShake/Main Camera", "Transform"),
                               "sun": ref("Sun", "Light"),
                               "fixedPositions": [[0, 30, -30], [40, 24, 0]],
-                              "fixedAngles": [[45, 0, 0], [40, -90, 0]]})
+                              "fixedAngles": [[45, 0, 0], [40, -90, 0]],
+                              "devPanel": ref("HUD/DevPanel"),
+                              "sunToggle": ref("HUD/DevPanel/SunToggle", "Toggle"),
+                              "lightSlider": ref("HUD/DevPanel/LightSlider", "Slider"),
+                              "viewpointButton": ref("HUD/DevPanel/ViewButton", "Button"),
+                              "viewpointLabel": ref("HUD/DevPanel/ViewButton/Label", "Text")})
     player = copy.deepcopy(by_name["Player"])
     player["transform"]["position"] = [0, 0, -3]
     for o in player["overrides"]:
@@ -457,6 +513,7 @@ def scene():
             for comp in c["components"]:
                 if comp["type"] == "Text":
                     comp["text"] = "ARENA  -  clear a combat room"
+    hud["children"].append(dev_panel())
     objects = [managers, copy.deepcopy(by_name["Ambience"]), copy.deepcopy(by_name["PlayerHitFeedback"]), ending,
                copy.deepcopy(by_name["Sun"]), rig, nav, player, hud]
     write("scenes/arena", {"name": "arena", "objects": objects})

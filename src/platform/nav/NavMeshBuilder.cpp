@@ -1,3 +1,6 @@
+// Sections: bake results; solids (grouping triangles, rasterising each solid
+// whole); the Recast pipeline shared by both bakes (BakeCore); the single-piece
+// bake (BakeNavMesh); tiles (settings checks, tile grid, BakeNavTile).
 #include "platform/nav/NavMeshBuilder.h"
 
 #include <DetourAlloc.h>

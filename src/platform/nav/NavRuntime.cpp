@@ -1,3 +1,7 @@
+// Sections: loading (one piece: Load; tiles: ApplyTiles; Clear); queries
+// (FindNearest, HasCompletePath, SnapDestination); the crowd (RebuildCrowd,
+// AddToCrowd, Place, Remove, Release/Adopt); steering (RequestTarget, SyncParams,
+// Step, WriteBack).
 #include "platform/nav/NavRuntime.h"
 
 #include <DetourCommon.h>
