@@ -1,6 +1,7 @@
 // Navigation over a grown arena: a full bake of ten rooms joined by bridges, and
-// the bake that follows when one more room appears on a nine-room mesh. Both
-// beside the bare Recast bake of the same triangles, so results read as ratios.
+// the bake that follows when one more room appears on a nine-room mesh (only the
+// tiles under the new room and its bridge). Both beside the bare Recast bake of
+// one floor as wide as the ten rooms, so results read as ratios.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -79,8 +80,9 @@ void BM_Arena_AddOneRoom(benchmark::State& state) {
     w->surface->BuildNavMesh();
     AddRoom(9);
     state.ResumeTiming();
-    if (!w->surface->BuildNavMesh()) state.SkipWithError("bake failed");
+    if (!w->surface->RebakeChangedTiles()) state.SkipWithError("bake failed");
     state.PauseTiming();
+    state.counters["tiles"] = double(w->surface->lastBakedTiles().size());
     w.reset();
     state.ResumeTiming();
   }

@@ -245,9 +245,9 @@ TRAPS = {
 # --- explosive props -----------------------------------------------------------
 
 
-def explosion_fx(clip):
+def explosion_fx():
+    # The bang itself is the sound manager's: it picks one of the explosion variants.
     return obj("Explosion", [0, 0.5, 0], [
-        sound(clip, 1.0, True),
         particles(duration=0.4, startLifetime=0.7, startSpeed=7.0, speedVariation=0.6, startSize=0.45, burstCount=60,
                   startColor=[1.0, 0.85, 0.3, 1.0], endColor=[0.9, 0.15, 0.02, 0.0], gravityModifier=0.3, drag=2.0,
                   shapeRadius=0.4, endSizeFactor=0.4)],
@@ -258,7 +258,7 @@ def explosion_fx(clip):
         active=False)
 
 
-def explosive(name, pieces, solid_size, clip):
+def explosive(name, pieces, solid_size):
     kids = []
     refs, poss, rots = [], [], []
     for i, (pos, rot, scale, prim, mat) in enumerate(pieces):
@@ -269,7 +269,7 @@ def explosive(name, pieces, solid_size, clip):
         refs.append({"ref": pname, "component": "Rigidbody"})
         poss.append(pos)
         rots.append(rot)
-    kids.append(explosion_fx(clip))
+    kids.append(explosion_fx())
     comps = [
         {"type": "BoxCollider", "size": solid_size, "center": [0, solid_size[1] / 2, 0]},
         {"type": "SphereCollider", "isTrigger": True, "radius": max(solid_size) * 0.75, "center": [0, solid_size[1] / 2, 0]},
@@ -302,8 +302,8 @@ def barrel_pieces():
 
 
 PROPS = {
-    "explosive_crate": explosive("ExplosiveCrate", crate_pieces(), [1.0, 1.0, 1.0], "sounds/explosion_1"),
-    "explosive_barrel": explosive("ExplosiveBarrel", barrel_pieces(), [0.8, 1.1, 0.8], "sounds/explosion_2"),
+    "explosive_crate": explosive("ExplosiveCrate", crate_pieces(), [1.0, 1.0, 1.0]),
+    "explosive_barrel": explosive("ExplosiveBarrel", barrel_pieces(), [0.8, 1.1, 0.8]),
 }
 
 # --- bumper, chips, scenery -------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "app/DesktopControls.h"
 #include "app/RegisterAllTypes.h"
 #include "app/Scenes.h"
+#include "arena/DevViewpoints.h"
 #include "autoplay/AutoplayBot.h"
 #include "platform/core/Scene.h"
 #include "platform/host/CommandLine.h"
@@ -29,6 +30,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o) {
     cli.add_flag("--gles", o.host.gles, "draw with an OpenGL ES 3.0 context, as a phone does");
     cli.add_option("--levels", o.levels, "with --autoplay, end the run once N levels are won")
         ->check(engine::WholeAtLeast(1));
+    cli.add_option("--viewpoint", o.viewpoint,
+                   "arena camera viewpoint to start on: 0 follows the player, 1 shows the whole layout, 2.. fixed")
+        ->check(engine::WholeAtLeast(0));
   });
 }
 
@@ -40,6 +44,7 @@ std::string AutoplaySummary(const AppResult& r) {
 int RunApp(const AppOptions& options, AppResult* resultOut) {
   engine::HostOptions host = options.host;
   host.assetDir = BRAWLER_ASSET_DIR;
+  if (options.viewpoint >= 0) DevViewpoints::startViewpoint = options.viewpoint;
   std::unique_ptr<AutoplayBot> bot;
   AppResult result;
   bool keyboardControls = false;

@@ -17,6 +17,8 @@ struct AppOptions {
   int levels = 1;
   /// Keep the on-screen joystick and buttons in a desktop window (a touch screen).
   bool touchControls = false;
+  /// The arena camera's first viewpoint (1 looks down on the whole layout); -1 as the scene says.
+  int viewpoint = -1;
 };
 
 /// What a run did, as its last line prints it.

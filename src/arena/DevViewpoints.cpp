@@ -11,6 +11,7 @@
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/reflect/Field.h"
+#include "platform/ui/UISystem.h"
 #include "player/CamFollow.h"
 
 namespace game {
@@ -18,12 +19,32 @@ namespace game {
 void DevViewpoints::Start() {
   if (cameraTransform) followRotation_ = cameraTransform->localRotation();
   if (startViewpoint >= 0) viewpoint = startViewpoint;
+  viewpoint = std::clamp(viewpoint, 0, viewpointCount() - 1);
+  if (sunToggle) sunToggle->onValueChanged.AddListener([this](bool on) { SetSunEnabled(on); });
+  if (lightSlider) lightSlider->onValueChanged.AddListener([this](float v) { SetLightRotation(v); });
+  if (viewpointButton) viewpointButton->onClick.AddListener([this] { NextViewpoint(); });
+  SyncPanel();
 }
 
 void DevViewpoints::NextViewpoint() { viewpoint = (viewpoint + 1) % std::max(1, viewpointCount()); }
 
 void DevViewpoints::Update() {
   if (engine::Input::GetKeyDown(engine::KeyCode::F2)) NextViewpoint();
+  SyncPanel();
+}
+
+void DevViewpoints::SyncPanel() {
+  engine::UISystem* ui = engine::UISystem::Get();
+  const bool open = ui && ui->inspectorVisible;
+  if (devPanel && devPanel->activeSelf() != open) devPanel->SetActive(open);
+  if (!open) return;
+  // The inspector and F2 change the same fields; the panel follows them.
+  if (sunToggle && sunToggle->isOn() != sunEnabled) sunToggle->SetIsOnWithoutNotify(sunEnabled);
+  if (lightSlider && lightSlider->value() != lightRotation) lightSlider->SetValueWithoutNotify(lightRotation);
+  static const char* const kNames[] = {"FOLLOW", "LAYOUT"};
+  if (viewpointLabel)
+    viewpointLabel->SetText(viewpoint < 2 ? std::string("VIEW: ") + kNames[std::max(0, viewpoint)]
+                                          : "VIEW: FIXED " + std::to_string(viewpoint - 1));
 }
 
 void DevViewpoints::PlaceOverhead() {
@@ -77,6 +98,11 @@ void DevViewpoints::Bind() {
       .Field("sunEnabled", &DevViewpoints::sunEnabled)
       .Field("lightRotation", &DevViewpoints::lightRotation)  // degrees, 0..360
       .Field("lightPitch", &DevViewpoints::lightPitch)        // degrees above the horizon
+      .Field("devPanel", &DevViewpoints::devPanel)
+      .Field("sunToggle", &DevViewpoints::sunToggle)
+      .Field("lightSlider", &DevViewpoints::lightSlider)
+      .Field("viewpointButton", &DevViewpoints::viewpointButton)
+      .Field("viewpointLabel", &DevViewpoints::viewpointLabel)
       .Method("NextViewpoint", &DevViewpoints::NextViewpoint);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "arena/HazardHit.h"
+#include "arena/SceneSound.h"
 #include "arena/TrapChecks.h"
 #include "core/AbilityData.h"
 #include "core/EntityAirThrowability.h"
@@ -114,7 +115,8 @@ void ExplosiveInteractable::DoShatterWithExplosion(engine::Transform* hitter) {
                  engine::ForceMode::Impulse);
     rb->AddExplosionForce(explosionForce, rb->transform()->position(), 1.f, 0.f, engine::ForceMode::Force);
   }
-  // The explosion's sound and particles sit on the effect object and start as it shows.
+  PlaySceneSound("PlayExplosions", here);
+  // The explosion's particles sit on the effect object and start as it shows.
   if (explosiv) explosiv->SetActive(true);
   if (!explosiveDamaging) return;
   std::vector<engine::Collider*>& caught = BlastBuffer();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "arena/SceneSound.h"
 #include "arena/TrapChecks.h"
 #include "core/EntityAirThrowability.h"
 #include "core/EntityBase.h"
@@ -36,7 +37,8 @@ void SimpleBumper::Start() {
 
 void SimpleBumper::BounceFeedback() {
   if (anim && anim->IsInState("Bounce", 0)) return;
-  if (onBounce_) onBounce_->Play();
+  // Without a sound manager the bumper's own source stands in.
+  if (!PlaySceneSound("PlayOnBounce", transform()->position()) && onBounce_) onBounce_->Play();
   if (anim) anim->SetTrigger("Trigger");
 }
 

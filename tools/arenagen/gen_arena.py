@@ -123,7 +123,113 @@ def connectors(half):
     return out
 
 
-def room(name, kind, size, half, combat, trap_slots=(2, 1), props=(), pickups=0):
+# Footprint radius of each placeable, in metres: what it covers on the floor and
+# what must stay clear around it. Decoration carries no collider and no hazard, so
+# it only keeps clear of solid things.
+FOOTPRINT = {
+    "traps/crushing_slab": 1.1, "traps/poison_pool": 1.3, "traps/floor_spikes": 1.1, "traps/flame_jet": 0.8,
+    "traps/sweeping_blade": 1.5,
+    "props/explosive_crate": 0.8, "props/explosive_barrel": 0.6, "props/bumper": 0.8, "props/spinning_totem": 0.9,
+    "props/deco_grid": 2.3, "props/drifting_lantern": 3.2,
+    "props/chip_ability": 0.8, "props/chip_augment": 0.8, "props/chip_passive": 0.8,
+}
+HAZARDS = {"traps/crushing_slab", "traps/poison_pool", "traps/floor_spikes", "traps/flame_jet",
+           "traps/sweeping_blade", "props/explosive_crate", "props/explosive_barrel", "props/bumper"}
+DECOR = {"props/deco_grid", "props/drifting_lantern"}
+SPAWN_CLEARANCE = 1.5  # m between a hazard's edge and a spawn point or the player's start
+DOOR_ZONE_DEPTH = 0.38  # share of the half size, in from the wall, that a doorway's walkway keeps free
+DOOR_ZONE_WIDTH = DOOR_W + 2.0
+GRID_CELLS, GRID_SPACING = 4, 1.2  # as the decoration grid template has them
+AIRBORNE = {"props/drifting_lantern"}  # floats over everything; only the walls bound its drift
+
+
+class FloorPlan:
+    """Places a room's traps and props on free floor: inside the walls, out of the
+    doorways' walkways, clear of the spawn points and of each other. Each piece asks
+    for a spot; the nearest free spot on a half-metre lattice is taken, so the
+    layout is stable from one run of the generator to the next."""
+
+    def __init__(self, half, keep_clear):
+        self.half = half
+        self.keep_clear = list(keep_clear)
+        self.placed = []  # (x, z, r, solid)
+
+    def fits(self, x, z, r, piece):
+        inner = self.half - 0.9
+        if abs(x) + r > inner or abs(z) + r > inner:
+            return False
+        if piece in AIRBORNE:
+            return True
+        solid = piece not in DECOR
+        if solid:
+            for along, lateral in ((z, x), (x, z)):
+                if abs(along) + r > self.half * (1 - DOOR_ZONE_DEPTH) and abs(lateral) - r < DOOR_ZONE_WIDTH / 2:
+                    return False
+            # Corner pillars.
+            c = self.half - 2.2
+            if abs(abs(x) - c) < r + 0.9 and abs(abs(z) - c) < r + 0.9:
+                return False
+        if piece in HAZARDS:
+            for kx, kz in self.keep_clear:
+                if (x - kx) ** 2 + (z - kz) ** 2 < (r + SPAWN_CLEARANCE) ** 2:
+                    return False
+        for px, pz, pr, psolid in self.placed:
+            if not (solid or psolid):
+                continue
+            # Scattered rocks may lie around a solid piece, not under it.
+            reach = r + pr + 0.6 if solid and psolid else pr + 0.5 if psolid else r + 0.5
+            if (x - px) ** 2 + (z - pz) ** 2 < reach ** 2:
+                return False
+        return True
+
+    def place(self, piece, want):
+        r = FOOTPRINT[piece]
+        steps = [k * 0.5 for k in range(-int(self.half * 2), int(self.half * 2) + 1)]
+        spots = sorted(((x, z) for x in steps for z in steps),
+                       key=lambda p: ((p[0] - want[0]) ** 2 + (p[1] - want[1]) ** 2, p))
+        for x, z in spots:
+            if self.fits(x, z, r, piece):
+                if piece not in AIRBORNE:
+                    self.placed.append((x, z, r, piece not in DECOR))
+                return x, z
+        raise SystemExit("no free floor for %s near %s in a room of half size %s" % (piece, want, self.half))
+
+
+def instance(piece, pos, rot=None):
+    node = {"prefab": "prefabs/" + piece, "name": PREFAB_NAMES[piece], "transform": {"position": list(pos)}}
+    if rot:
+        node["transform"]["rotation"] = list(rot)
+    return node
+
+
+PREFAB_NAMES = {
+    "traps/crushing_slab": "CrushingSlab", "traps/poison_pool": "PoisonPool", "traps/floor_spikes": "FloorSpikes",
+    "traps/flame_jet": "FlameJet", "traps/sweeping_blade": "SweepingBlade", "props/explosive_crate": "ExplosiveCrate",
+    "props/explosive_barrel": "ExplosiveBarrel", "props/bumper": "Bumper", "props/spinning_totem": "SpinningTotem",
+    "props/deco_grid": "DecoGrid", "props/drifting_lantern": "DriftingLantern", "props/chip_ability": "ChipAbility",
+    "props/chip_augment": "ChipAugment", "props/chip_passive": "ChipPassive",
+}
+
+
+def slot_content(piece, x, z):
+    """The slot stands at the piece's centre; a grid grows from its corner, a lantern floats."""
+    if piece == "props/deco_grid":
+        off = -GRID_SPACING * (GRID_CELLS - 1) / 2
+        return instance(piece, (off, 0, off))
+    if piece == "props/drifting_lantern":
+        # It drifts 6 m along its right axis and snaps back; the slot is the middle of its run.
+        return instance(piece, (-3, 2.6, 0))
+    return instance(piece, (0, 0, 0))
+
+
+def spawn_points(half):
+    sp = half - 4.0
+    return [(sp, sp * 0.6), (-sp, sp * 0.6), (sp * 0.6, -sp), (-sp * 0.6, -sp), (0, sp)]
+
+
+def room(name, kind, size, half, combat, simple=(), timed=(), props=(), pickups=()):
+    """`simple` and `timed` are (trap, wanted spot) pairs, one per trap slot; `props` are
+    (prop, wanted spot) pairs; `pickups` are the chips on the plinths."""
     children = [
         {"name": "Bounds", "layer": ROOM_LAYER, "transform": {"position": [0, -2, 0]},
          "components": [{"type": "BoxCollider", "size": [2 * half, 1, 2 * half]}]},
@@ -135,27 +241,34 @@ def room(name, kind, size, half, combat, trap_slots=(2, 1), props=(), pickups=0)
         empty("SpawnPos_%d" % i, (dx * ROOM_SPACING, 0, dz * ROOM_SPACING)) for i, (dx, dz) in enumerate(SIDES)]))
     children.append({"name": "RoomHelper", "active": False,
                      "components": [{"type": "RoomHelper", "myRoom": ref("", "Room"), "roomLayer": 1 << ROOM_LAYER}]})
-    simple, timed = trap_slots
-    inner = half - 3.5
+    # The first room's player start and every combat room's spawn points stay clear of hazards.
+    keep_clear = spawn_points(half) if combat else [(0, -3)] if name == "first" else []
+    plan = FloorPlan(half, keep_clear)
+    pickup_spots = [(-2.5, 0), (2.5, 0), (0, 2.5)]
+    for k, _ in enumerate(pickups):
+        plan.placed.append((pickup_spots[k][0], pickup_spots[k][1], 0.9, True))
     trap_nodes = []
-    spots = [(inner * 0.55, -inner * 0.55), (-inner * 0.55, inner * 0.55), (inner * 0.55, inner * 0.55),
-             (-inner * 0.55, -inner * 0.55)]
-    for k in range(simple):
-        trap_nodes.append(empty("TrapSlot_Simple_%d" % k, (spots[k % 4][0], 0, spots[k % 4][1]), active=False))
-    for k in range(timed):
-        x, z = spots[(k + simple) % 4]
-        trap_nodes.append(empty("TrapSlot_Timed_%d" % k, (x * 0.5, 0, z * -0.5), active=False))
+    for k, (trap, want) in enumerate(simple):
+        x, z = plan.place(trap, want)
+        trap_nodes.append(empty("TrapSlot_Simple_%d" % k, (x, 0, z), active=False, children=[slot_content(trap, x, z)]))
+    for k, (trap, want) in enumerate(timed):
+        x, z = plan.place(trap, want)
+        trap_nodes.append(empty("TrapSlot_Timed_%d" % k, (x, 0, z), active=False, children=[slot_content(trap, x, z)]))
     children.append(empty("Traps", children=trap_nodes))
-    prop_nodes = [empty("PropSlot_%d" % k, p) for k, p in enumerate(props)]
+    prop_nodes = []
+    for k, (prop, want) in enumerate(props):
+        x, z = plan.place(prop, want)
+        prop_nodes.append(empty("PropSlot_%d" % k, (x, 0, z), children=[slot_content(prop, x, z)]))
     # Corner pillars give the rooms a silhouette and cover; they stand clear of the doorways.
     c = half - 2.2
     for k, (x, z) in enumerate([(c, c), (-c, c), (c, -c), (-c, -c)]):
         prop_nodes.append(cube("Pillar_%d" % k, (x, 1.0, z), (1.2, 2.0, 1.2), "wall"))
-    for k in range(pickups):
-        a = [(-2.5, 0), (2.5, 0), (0, 2.5)][k % 3]
+    for k, chip in enumerate(pickups):
+        a = pickup_spots[k]
         prop_nodes.append(empty("PickupSlot_%d" % k, (a[0], 0, a[1]), children=[
-            cube("Plinth", (0, 0.2, 0), (1.2, 0.4, 1.2), "prop_teal")]))
+            cube("Plinth", (0, 0.2, 0), (1.2, 0.4, 1.2), "prop_teal"), instance(chip, (0, 0.4, 0))]))
     children.append(empty("Props", children=prop_nodes))
+    n_simple, n_timed = len(simple), len(timed)
     comps = [{
         "type": "Room",
         "helper": ref("RoomHelper", "RoomHelper"),
@@ -163,8 +276,8 @@ def room(name, kind, size, half, combat, trap_slots=(2, 1), props=(), pickups=0)
         "mediumRoomSpawnPositions": [ref("SpawnPositions/SpawnPos_%d" % i) for i in range(4)],
         "largeRoomSpawnPositions": [ref("SpawnPositions/SpawnPos_%d" % i) for i in range(4)],
         "connectors": [ref("Connector_%d" % i) for i in range(4)],
-        "simpleTraps": [ref("Traps/TrapSlot_Simple_%d" % k) for k in range(simple)],
-        "timedTraps": [ref("Traps/TrapSlot_Timed_%d" % k) for k in range(timed)],
+        "simpleTraps": [ref("Traps/TrapSlot_Simple_%d" % k) for k in range(n_simple)],
+        "timedTraps": [ref("Traps/TrapSlot_Timed_%d" % k) for k in range(n_timed)],
         "roomLayer": 1 << ROOM_LAYER,
         "myRoomSize": size,
         "myRoomType": kind,
@@ -185,8 +298,7 @@ def room(name, kind, size, half, combat, trap_slots=(2, 1), props=(), pickups=0)
                                  {"type": "BoxCollider", "enabled": False},
                                  {"type": "BarrierVisual"}]})
         children.append(empty("Barriers", children=barriers))
-        sp = half - 4.0
-        points = [(sp, sp * 0.6), (-sp, sp * 0.6), (sp * 0.6, -sp), (-sp * 0.6, -sp), (0, sp)]
+        points = spawn_points(half)
         children.append(empty("SpawnPoints", children=[
             empty("SpawnPoint_%d" % k, (x, 0, z)) for k, (x, z) in enumerate(points)]))
         children.append({
@@ -283,17 +395,83 @@ def plans():
     write("events/level_won", {"type": "GameEvent"})
 
 
+def rect(anchor, pivot, pos, size):
+    return {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor), "pivot": list(pivot),
+            "anchoredPosition": list(pos), "sizeDelta": list(size)}
+
+
+def label(name, text, pos, size, font=18, align="MiddleLeft"):
+    return {"name": name, "components": [
+        rect((0, 1), (0, 1), pos, size),
+        {"type": "Text", "text": text, "fontSize": font, "alignment": align, "color": [0.92, 0.95, 1, 1],
+         "raycastTarget": False}]}
+
+
+def dev_panel():
+    """The developer panel in the HUD's top right corner: sun on/off, the sun's
+    turn, the next camera viewpoint. DevViewpoints shows it only while the
+    inspector (F1) is open."""
+    p = "HUD/DevPanel"
+    toggle = {"name": "SunToggle", "components": [
+        rect((0, 1), (0, 1), (14, -44), (34, 34)),
+        {"type": "Image", "color": [0.2, 0.22, 0.28, 1]},
+        {"type": "Toggle", "targetGraphic": ref(p + "/SunToggle", "Image"), "graphic": ref(p + "/SunToggle/Check", "Image"),
+         "isOn": True}],
+        "children": [{"name": "Check", "components": [
+            rect((0.5, 0.5), (0.5, 0.5), (0, 0), (22, 22)),
+            {"type": "Image", "color": [1, 0.85, 0.35, 1], "raycastTarget": False}]}]}
+    slider = {"name": "LightSlider", "components": [
+        rect((0, 1), (0, 1), (14, -118), (272, 16)),
+        {"type": "Image", "color": [0.2, 0.22, 0.28, 1]},
+        {"type": "Slider", "targetGraphic": ref(p + "/LightSlider", "Image"),
+         "fillRect": ref(p + "/LightSlider/Fill", "RectTransform"),
+         "handleRect": ref(p + "/LightSlider/Handle", "RectTransform"),
+         "minValue": 0, "maxValue": 360, "value": 35}],
+        "children": [
+            {"name": "Fill", "components": [rect((0, 0), (0, 0.5), (0, 8), (0, 16)),
+                                            {"type": "Image", "color": [1, 0.85, 0.35, 0.8], "raycastTarget": False}]},
+            {"name": "Handle", "components": [rect((0, 0.5), (0.5, 0.5), (0, 0), (14, 26)),
+                                              {"type": "Image", "color": [1, 1, 1, 1], "raycastTarget": False}]}]}
+    button = {"name": "ViewButton", "components": [
+        rect((0, 1), (0, 1), (14, -148), (272, 40)),
+        {"type": "Image", "color": [0.25, 0.45, 0.8, 0.95]},
+        {"type": "Button", "targetGraphic": ref(p + "/ViewButton", "Image")}],
+        "children": [label("Label", "VIEW", (0, 0), (272, 40), 18, "MiddleCenter")]}
+    return {"name": "DevPanel", "active": False, "components": [
+        rect((1, 1), (1, 1), (-20, -20), (300, 200)),
+        {"type": "Image", "color": [0.05, 0.06, 0.09, 0.82]}],
+        "children": [label("Title", "DEVELOPER", (14, -6), (272, 30), 16),
+                     toggle, label("SunLabel", "SUN", (58, -44), (200, 34)),
+                     label("LightLabel", "LIGHT ROTATION", (14, -82), (272, 28), 16),
+                     slider, button]}
+
+
 def scene():
     sandbox = json.load(open(os.path.join(ROOT, "scenes", "sandbox.json")))
     by_name = {o.get("name"): o for o in sandbox["objects"]}
     arena = json.load(open(os.path.join(ROOT, "scenes", "arena.json")))
     managers = copy.deepcopy(next(o for o in arena["objects"] if o["name"] == "Managers"))
     pools = [{"prefab": "prefabs/fighter_orb", "size": 24}]
+    # What the rooms' decoration grids scatter.
+    pools += [{"prefab": "prefabs/props/" + k, "size": 48} for k in ("deco_rock", "deco_tuft")]
     pools += [{"prefab": "prefabs/enemies/" + k, "size": 2 if k == "warlord" else 4} for k in KINDS]
+    # Hit effects, gore, decals and the sound objects, as the sandbox sizes them.
+    sandbox_managers = by_name["Managers"]["components"]
+    sandbox_pools = next(c for c in sandbox_managers if c["type"] == "ObjectPooler")["pools"]
+    pools += [copy.deepcopy(p) for p in sandbox_pools if p["prefab"].startswith("prefabs/fx/")]
     for c in managers["components"]:
         if c["type"] == "ObjectPooler":
             c["pools"] = pools
-    managers["components"] = [c for c in managers["components"] if c["type"] != "RoomGenerator"]
+    # Gore and sound come from the sandbox's managers; the arena's music is its own theme.
+    presentation = ("SettingsManager", "SoundManager")
+    managers["components"] = [c for c in managers["components"]
+                              if c["type"] not in presentation + ("RoomGenerator",)]
+    for c in sandbox_managers:
+        if c["type"] in presentation:
+            c = copy.deepcopy(c)
+            if c["type"] == "SoundManager":
+                c["musicTracks"] = ["music_tracks/arena_theme"]
+            managers["components"].append(c)
     managers["components"].append({
         "type": "RoomGenerator",
         "firstRoomPrefab": "prefabs/rooms/first", "mediumDefaultRoomPrefab": "prefabs/rooms/medium",
@@ -310,11 +488,20 @@ def scene():
     nav = {"name": "Navigation", "components": [
         {"type": "NavMeshSurface", "agentRadius": 0.45, "agentHeight": 2.0, "layerMask": ~(1 << ROOM_LAYER)}]}
     rig = copy.deepcopy(by_name["CameraRig"])
-    rig["children"][0]["components"][0]["farClipPlane"] = 400
-    rig["components"].append({"type": "DevViewpoints", "cameraTransform": ref("CameraRig/Main Camera", "Transform"),
+    # The camera hangs from the rig through the shake mount, as in the sandbox.
+    shake = next(c for c in rig["children"] if c["name"] == "CameraShake")
+    camera = next(c for c in shake["children"] if c["name"] == "Main Camera")
+    next(c for c in camera["components"] if c["type"] == "Camera")["farClipPlane"] = 400
+    rig["components"].append({"type": "DevViewpoints",
+                              "cameraTransform": ref("CameraRig/CameraShake/Main Camera", "Transform"),
                               "sun": ref("Sun", "Light"),
                               "fixedPositions": [[0, 30, -30], [40, 24, 0]],
-                              "fixedAngles": [[45, 0, 0], [40, -90, 0]]})
+                              "fixedAngles": [[45, 0, 0], [40, -90, 0]],
+                              "devPanel": ref("HUD/DevPanel"),
+                              "sunToggle": ref("HUD/DevPanel/SunToggle", "Toggle"),
+                              "lightSlider": ref("HUD/DevPanel/LightSlider", "Slider"),
+                              "viewpointButton": ref("HUD/DevPanel/ViewButton", "Button"),
+                              "viewpointLabel": ref("HUD/DevPanel/ViewButton/Label", "Text")})
     player = copy.deepcopy(by_name["Player"])
     player["transform"]["position"] = [0, 0, -3]
     for o in player["overrides"]:
@@ -326,19 +513,39 @@ def scene():
             for comp in c["components"]:
                 if comp["type"] == "Text":
                     comp["text"] = "ARENA  -  clear a combat room"
-    objects = [managers, ending, copy.deepcopy(by_name["Sun"]), rig, nav, player, hud]
+    hud["children"].append(dev_panel())
+    objects = [managers, copy.deepcopy(by_name["Ambience"]), copy.deepcopy(by_name["PlayerHitFeedback"]), ending,
+               copy.deepcopy(by_name["Sun"]), rig, nav, player, hud]
     write("scenes/arena", {"name": "arena", "objects": objects})
 
 
 def main():
     enemies()
     plans()
-    room("first", "Default", "Medium", 9.0, None, trap_slots=(0, 0))
-    room("medium", "Default", "Medium", 9.0, "waves/plan", props=[(3, 0, 2), (-3, 0, -2)])
-    room("large", "Default", "Large", 12.0, "waves/plan", trap_slots=(3, 2),
-         props=[(4, 0, 3), (-4, 0, -3), (0, 0, 5)])
-    room("chip", "Chip", "Small", 7.0, None, trap_slots=(1, 0), pickups=3)
-    room("boss", "Boss", "Large", 12.0, "waves/boss_plan", trap_slots=(2, 2), props=[(5, 0, 5), (-5, 0, -5)])
+    room("first", "Default", "Medium", 9.0, None,
+         props=[("props/spinning_totem", (4, 3)), ("props/deco_grid", (-4.5, 4)), ("props/deco_grid", (5, -4.5)),
+                ("props/drifting_lantern", (-3, -5))])
+    room("medium", "Default", "Medium", 9.0, "waves/plan",
+         simple=[("traps/crushing_slab", (-5, -2)), ("traps/poison_pool", (5, -2))],
+         timed=[("traps/floor_spikes", (0, -1))],
+         props=[("props/explosive_crate", (3, 2)), ("props/explosive_barrel", (-3, 2)), ("props/bumper", (-2.5, -4)),
+                ("props/deco_grid", (5.5, 5.5)), ("props/drifting_lantern", (0, 3))])
+    room("large", "Default", "Large", 12.0, "waves/plan",
+         simple=[("traps/poison_pool", (-6, -3)), ("traps/crushing_slab", (6, -3)), ("traps/crushing_slab", (-3, 6))],
+         timed=[("traps/sweeping_blade", (0, 0)), ("traps/flame_jet", (4, 4))],
+         props=[("props/explosive_barrel", (4, 3)), ("props/explosive_barrel", (-4, -3)),
+                ("props/explosive_crate", (0, 5)), ("props/bumper", (-5, 2)), ("props/spinning_totem", (6, -7)),
+                ("props/deco_grid", (-7, 7)), ("props/deco_grid", (7, 7)), ("props/drifting_lantern", (-2, -6))])
+    room("chip", "Chip", "Small", 7.0, None,
+         simple=[("traps/poison_pool", (3, -3))],
+         props=[("props/deco_grid", (-3.5, 3.5)), ("props/drifting_lantern", (0, -2))],
+         pickups=["props/chip_ability", "props/chip_augment", "props/chip_passive"])
+    room("boss", "Boss", "Large", 12.0, "waves/boss_plan",
+         simple=[("traps/crushing_slab", (-4, -4)), ("traps/poison_pool", (4, -4))],
+         timed=[("traps/floor_spikes", (-4, 4)), ("traps/flame_jet", (4, 4))],
+         props=[("props/explosive_barrel", (5, 5)), ("props/explosive_barrel", (-5, -5)),
+                ("props/explosive_crate", (0, -5)), ("props/bumper", (-6, 1)), ("props/bumper", (6, 1)),
+                ("props/spinning_totem", (0, 6)), ("props/deco_grid", (-7, 7)), ("props/deco_grid", (7, -7))])
     scene()
 
 

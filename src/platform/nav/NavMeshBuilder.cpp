@@ -1,3 +1,6 @@
+// Sections: bake results; solids (grouping triangles, rasterising each solid
+// whole); the Recast pipeline shared by both bakes (BakeCore); the single-piece
+// bake (BakeNavMesh); tiles (settings checks, tile grid, BakeNavTile).
 #include "platform/nav/NavMeshBuilder.h"
 
 #include <DetourAlloc.h>
@@ -153,48 +156,7 @@ bool RasteriseSolids(rcContext& ctx, const rcConfig& cfg, const std::vector<floa
   return true;
 }
 
-}  // namespace
-
-NavBakeResult BakeNavMesh(const std::vector<float>& verts, const std::vector<int>& tris, const NavBakeSettings& s,
-                          const std::vector<int>& solidEnds) {
-  NavBakeResult out;
-  const int nv = int(verts.size() / 3);
-  const int nt = int(tris.size() / 3);
-  if (nv == 0 || nt == 0) {
-    out.empty = true;
-    return out;
-  }
-  for (int i : tris) {
-    if (i < 0 || i >= nv) {
-      out.error = "triangle index " + std::to_string(i) + " is outside the " + std::to_string(nv) + " vertices";
-      return out;
-    }
-  }
-  for (float f : verts) {
-    if (!std::isfinite(f)) {
-      out.error = "a vertex is not a finite number";
-      return out;
-    }
-  }
-  if (!(s.cellSize > 0) || !(s.cellHeight > 0) || !(s.agentHeight > 0) || s.agentRadius < 0 || s.agentClimb < 0) {
-    out.error = "cell size, cell height and agent height must be positive, agent radius and climb not negative";
-    return out;
-  }
-
-  rcConfig cfg{};
-  cfg.cs = s.cellSize;
-  cfg.ch = s.cellHeight;
-  rcCalcBounds(verts.data(), nv, cfg.bmin, cfg.bmax);
-  // Room for the agent's height above the highest floor.
-  cfg.bmax[1] += s.agentHeight;
-  double spanX = cfg.bmax[0] - cfg.bmin[0], spanZ = cfg.bmax[2] - cfg.bmin[2];
-  double side = std::max(spanX, spanZ) / cfg.cs;
-  if (side > kMaxCellsPerSide) {
-    cfg.cs = float(std::max(spanX, spanZ) / kMaxCellsPerSide);
-    out.warning = "world is " + std::to_string(int(std::max(spanX, spanZ))) + " units across; cell size raised to " +
-                  std::to_string(cfg.cs);
-  }
-  rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+void AgentConfig(const NavBakeSettings& s, rcConfig& cfg) {
   cfg.walkableSlopeAngle = std::clamp(s.agentSlope, 0.f, 89.f);
   cfg.walkableHeight = std::max(3, int(std::ceil(s.agentHeight / cfg.ch)));
   cfg.walkableClimb = int(std::floor(s.agentClimb / cfg.ch));
@@ -206,7 +168,33 @@ NavBakeResult BakeNavMesh(const std::vector<float>& verts, const std::vector<int
   cfg.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
   cfg.detailSampleDist = cfg.cs * 6.f < 0.9f ? 0.f : cfg.cs * 6.f;
   cfg.detailSampleMaxError = cfg.ch;
+}
 
+std::vector<std::vector<int>> SolidsFromEnds(const std::vector<int>& solidEnds, int nt) {
+  std::vector<std::vector<int>> solids;
+  int begin = 0;
+  for (int end : solidEnds) {
+    end = std::min(end, nt);
+    if (end <= begin) continue;
+    solids.emplace_back();
+    for (int t = begin; t < end; ++t) solids.back().push_back(t);
+    begin = end;
+  }
+  // Triangles past the last listed end form one more solid.
+  if (begin < nt) {
+    solids.emplace_back();
+    for (int t = begin; t < nt; ++t) solids.back().push_back(t);
+  }
+  return solids;
+}
+
+// Recast from rasterising to packing, on the grid of `cfg`. With `cfg.borderSize`
+// cells of margin the result is tile (tx, tz) of a tiled mesh; without, one whole mesh.
+NavBakeResult BakeCore(const std::vector<float>& verts, const std::vector<int>& tris,
+                       const std::vector<std::vector<int>>& solids, const NavBakeSettings& s, rcConfig& cfg, int tx,
+                       int tz, NavBakeResult out) {
+  const int nv = int(verts.size() / 3);
+  const int nt = int(tris.size() / 3);
   BakeContext ctx;
   auto fail = [&](const char* step) {
     out.error = std::string(step) + " failed" + (ctx.lastError.empty() ? "" : ": " + ctx.lastError);
@@ -222,24 +210,6 @@ NavBakeResult BakeNavMesh(const std::vector<float>& verts, const std::vector<int
     out.empty = true;
     return out;
   }
-  std::vector<std::vector<int>> solids;
-  if (solidEnds.empty()) {
-    solids = Solids(verts, tris);
-  } else {
-    int begin = 0;
-    for (int end : solidEnds) {
-      end = std::min(end, nt);
-      if (end <= begin) continue;
-      solids.emplace_back();
-      for (int t = begin; t < end; ++t) solids.back().push_back(t);
-      begin = end;
-    }
-    // Triangles past the last listed end form one more solid.
-    if (begin < nt) {
-      solids.emplace_back();
-      for (int t = begin; t < nt; ++t) solids.back().push_back(t);
-    }
-  }
   if (!RasteriseSolids(ctx, cfg, verts, tris, areas, solids, *solid)) return fail("rasterising the triangles");
   rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
   rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
@@ -251,7 +221,8 @@ NavBakeResult BakeNavMesh(const std::vector<float>& verts, const std::vector<int
   solid.reset();
   if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return fail("eroding by the agent radius");
   if (!rcBuildDistanceField(&ctx, *chf)) return fail("building the distance field");
-  if (!rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return fail("building regions");
+  if (!rcBuildRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea))
+    return fail("building regions");
 
   Owned<rcContourSet> cset(rcAllocContourSet());
   if (!cset || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset))
@@ -291,6 +262,9 @@ NavBakeResult BakeNavMesh(const std::vector<float>& verts, const std::vector<int
   params.cs = cfg.cs;
   params.ch = cfg.ch;
   params.buildBvTree = true;
+  params.tileX = tx;
+  params.tileY = tz;
+  params.tileLayer = 0;
   if (!dtCreateNavMeshData(&params, &out.data, &out.size)) {
     out.data = nullptr;
     out.error = "packing the Detour data failed (too many vertices or polygons for one tile)";
@@ -298,6 +272,179 @@ NavBakeResult BakeNavMesh(const std::vector<float>& verts, const std::vector<int
   }
   out.polyCount = pmesh->npolys;
   return out;
+}
+
+}  // namespace
+
+NavBakeResult BakeNavMesh(const std::vector<float>& verts, const std::vector<int>& tris, const NavBakeSettings& s,
+                          const std::vector<int>& solidEnds) {
+  NavBakeResult out;
+  const int nv = int(verts.size() / 3);
+  const int nt = int(tris.size() / 3);
+  if (nv == 0 || nt == 0) {
+    out.empty = true;
+    return out;
+  }
+  for (int i : tris) {
+    if (i < 0 || i >= nv) {
+      out.error = "triangle index " + std::to_string(i) + " is outside the " + std::to_string(nv) + " vertices";
+      return out;
+    }
+  }
+  for (float f : verts) {
+    if (!std::isfinite(f)) {
+      out.error = "a vertex is not a finite number";
+      return out;
+    }
+  }
+  if (std::string why = CheckBakeSettings(s); !why.empty()) {
+    out.error = why;
+    return out;
+  }
+
+  rcConfig cfg{};
+  cfg.cs = s.cellSize;
+  cfg.ch = s.cellHeight;
+  rcCalcBounds(verts.data(), nv, cfg.bmin, cfg.bmax);
+  // Room for the agent's height above the highest floor.
+  cfg.bmax[1] += s.agentHeight;
+  double spanX = cfg.bmax[0] - cfg.bmin[0], spanZ = cfg.bmax[2] - cfg.bmin[2];
+  double side = std::max(spanX, spanZ) / cfg.cs;
+  if (side > kMaxCellsPerSide) {
+    cfg.cs = float(std::max(spanX, spanZ) / kMaxCellsPerSide);
+    out.warning = "world is " + std::to_string(int(std::max(spanX, spanZ))) + " units across; cell size raised to " +
+                  std::to_string(cfg.cs);
+  }
+  rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+  AgentConfig(s, cfg);
+
+  std::vector<std::vector<int>> solids = solidEnds.empty() ? Solids(verts, tris) : SolidsFromEnds(solidEnds, nt);
+  return BakeCore(verts, tris, solids, s, cfg, 0, 0, std::move(out));
+}
+
+// --- tiles ----------------------------------------------------------------------
+
+std::string CheckBakeSettings(const NavBakeSettings& s) {
+  if (!(s.cellSize > 0) || !(s.cellHeight > 0) || !(s.agentHeight > 0) || s.agentRadius < 0 || s.agentClimb < 0)
+    return "cell size, cell height and agent height must be positive, agent radius and climb not negative";
+  if (!(s.tileSize > 0) || !std::isfinite(s.tileSize)) return "tile size must be a positive number";
+  return {};
+}
+
+int TileCells(const NavBakeSettings& s) {
+  // Tile vertices are 16-bit cell offsets; far below that limit a tile is also quick to bake.
+  constexpr double kMaxTileCells = 1024;
+  return int(std::clamp(std::round(double(s.tileSize) / double(s.cellSize)), 1.0, kMaxTileCells));
+}
+
+int TileBorderCells(const NavBakeSettings& s) { return int(std::ceil(s.agentRadius / s.cellSize)) + 3; }
+
+NavSolids MakeNavSolids(std::vector<float> verts, std::vector<int> tris, std::vector<int> solidEnds) {
+  NavSolids out;
+  const int nt = int(tris.size() / 3);
+  std::vector<std::vector<int>> groups = solidEnds.empty() ? Solids(verts, tris) : SolidsFromEnds(solidEnds, nt);
+  if (solidEnds.empty()) {
+    // Make each solid's triangles contiguous, as the ends describe them.
+    std::vector<int> sorted;
+    sorted.reserve(tris.size());
+    for (const auto& g : groups) {
+      for (int t : g)
+        for (int k = 0; k < 3; ++k) sorted.push_back(tris[size_t(t) * 3 + size_t(k)]);
+      solidEnds.push_back(int(sorted.size() / 3));
+    }
+    tris = std::move(sorted);
+  } else {
+    solidEnds.clear();
+    for (const auto& g : groups) solidEnds.push_back(g.back() + 1);
+  }
+  int begin = 0;
+  const int nv = int(verts.size() / 3);
+  for (int end : solidEnds) {
+    std::array<float, 6> b{1e30f, 1e30f, 1e30f, -1e30f, -1e30f, -1e30f};
+    for (int i = begin * 3; i < end * 3; ++i) {
+      int v = tris[size_t(i)];
+      if (v < 0 || v >= nv) continue;  // reported by the bake
+      for (int c = 0; c < 3; ++c) {
+        b[size_t(c)] = std::min(b[size_t(c)], verts[size_t(v) * 3 + size_t(c)]);
+        b[size_t(c) + 3] = std::max(b[size_t(c) + 3], verts[size_t(v) * 3 + size_t(c)]);
+      }
+    }
+    out.bounds.push_back(b);
+    begin = end;
+  }
+  out.verts = std::move(verts);
+  out.tris = std::move(tris);
+  out.solidEnds = std::move(solidEnds);
+  return out;
+}
+
+void TilesTouched(const std::array<float, 6>& b, const NavBakeSettings& s, int* x0, int* z0, int* x1, int* z1) {
+  const double size = TileWorldSize(s), margin = double(TileBorderCells(s)) * s.cellSize;
+  *x0 = int(std::floor((b[0] - margin) / size));
+  *z0 = int(std::floor((b[2] - margin) / size));
+  *x1 = int(std::floor((b[3] + margin) / size));
+  *z1 = int(std::floor((b[5] + margin) / size));
+}
+
+NavBakeResult BakeNavTile(const NavSolids& in, const std::vector<int>& solidIds, const NavBakeSettings& s, int tx,
+                          int tz) {
+  NavBakeResult out;
+  if (std::string why = CheckBakeSettings(s); !why.empty()) {
+    out.error = why;
+    return out;
+  }
+  // This tile's solids, renumbered; each stays one solid.
+  std::vector<float> verts;
+  std::vector<int> tris;
+  std::vector<std::vector<int>> solids;
+  float lo = 1e30f, hi = -1e30f;
+  const int nv = int(in.verts.size() / 3);
+  for (int id : solidIds) {
+    if (id < 0 || id >= int(in.solidEnds.size())) continue;
+    const int begin = id == 0 ? 0 : in.solidEnds[size_t(id) - 1], end = in.solidEnds[size_t(id)];
+    solids.emplace_back();
+    for (int t = begin; t < end; ++t) {
+      for (int k = 0; k < 3; ++k) {
+        int v = in.tris[size_t(t) * 3 + size_t(k)];
+        if (v < 0 || v >= nv) {
+          out.error = "triangle index " + std::to_string(v) + " is outside the " + std::to_string(nv) + " vertices";
+          return out;
+        }
+        for (int c = 0; c < 3; ++c) {
+          float f = in.verts[size_t(v) * 3 + size_t(c)];
+          if (!std::isfinite(f)) {
+            out.error = "a vertex is not a finite number";
+            return out;
+          }
+          verts.push_back(f);
+        }
+        tris.push_back(int(tris.size()));
+      }
+      solids.back().push_back(int(tris.size() / 3) - 1);
+    }
+    lo = std::min(lo, in.bounds[size_t(id)][1]);
+    hi = std::max(hi, in.bounds[size_t(id)][4]);
+  }
+  if (tris.empty()) {
+    out.empty = true;
+    return out;
+  }
+  rcConfig cfg{};
+  cfg.cs = s.cellSize;
+  cfg.ch = s.cellHeight;
+  AgentConfig(s, cfg);
+  const int cells = TileCells(s);
+  cfg.tileSize = cells;
+  cfg.borderSize = TileBorderCells(s);
+  cfg.width = cfg.height = cells + 2 * cfg.borderSize;
+  const float size = float(cells) * cfg.cs, margin = float(cfg.borderSize) * cfg.cs;
+  cfg.bmin[0] = float(tx) * size - margin;
+  cfg.bmin[1] = lo;
+  cfg.bmin[2] = float(tz) * size - margin;
+  cfg.bmax[0] = float(tx + 1) * size + margin;
+  cfg.bmax[1] = hi + s.agentHeight;
+  cfg.bmax[2] = float(tz + 1) * size + margin;
+  return BakeCore(verts, tris, solids, s, cfg, tx, tz, std::move(out));
 }
 
 }  // namespace engine::detail

@@ -2,6 +2,7 @@
 // Touches nothing shared, so bakes run on worker threads.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,7 +21,35 @@ struct NavBakeSettings {
   float cellHeight = 0.1f;
   /// Islands smaller than this (square units) are dropped.
   float minRegionArea = 2.f;
+  /// Side of one tile of a tiled mesh, in world units (rounded to whole cells).
+  float tileSize = 16.f;
 };
+
+/// Empty when the settings can be baked, else why not.
+std::string CheckBakeSettings(const NavBakeSettings& s);
+/// Side of one tile in cells, and in world units (a whole number of cells, so
+/// neighbouring tiles' edges meet exactly).
+int TileCells(const NavBakeSettings& s);
+inline float TileWorldSize(const NavBakeSettings& s) { return float(TileCells(s)) * s.cellSize; }
+/// Cells of margin a tile bakes beyond its edges, so the agent radius erodes and
+/// regions join across the edge as they would in one piece.
+int TileBorderCells(const NavBakeSettings& s);
+
+/// Triangles grouped into solids (one collider each) with their bounds; the
+/// input of a tiled bake, shared read-only by the tile bakes.
+struct NavSolids {
+  std::vector<float> verts;
+  std::vector<int> tris;
+  /// Where each solid's triangles end (in triangles, ascending).
+  std::vector<int> solidEnds;
+  /// Per solid: min x, y, z then max x, y, z.
+  std::vector<std::array<float, 6>> bounds;
+};
+/// Groups `tris` by `solidEnds` and measures each solid. Empty `solidEnds` makes
+/// triangles that share an edge one solid.
+NavSolids MakeNavSolids(std::vector<float> verts, std::vector<int> tris, std::vector<int> solidEnds);
+/// The tiles (x, z) a solid touches, border included.
+void TilesTouched(const std::array<float, 6>& bounds, const NavBakeSettings& s, int* x0, int* z0, int* x1, int* z1);
 
 /// Detour tile data (owned, freed with Detour's allocator) or the reason there is none.
 class NavBakeResult {
@@ -58,5 +87,10 @@ class NavBakeResult {
 /// triangles, ascending); when empty, triangles that share an edge make a solid.
 NavBakeResult BakeNavMesh(const std::vector<float>& verts, const std::vector<int>& tris, const NavBakeSettings& s,
                           const std::vector<int>& solidEnds = {});
+
+/// Bakes tile (tx, tz) of a tiled navmesh, the square from (tx, tz) × tile size
+/// to one tile further, from the listed solids of `in` (those that reach it).
+NavBakeResult BakeNavTile(const NavSolids& in, const std::vector<int>& solids, const NavBakeSettings& s, int tx,
+                          int tz);
 
 }  // namespace engine::detail

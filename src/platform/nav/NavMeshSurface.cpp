@@ -1,5 +1,6 @@
 #include "platform/nav/NavMeshSurface.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <system_error>
@@ -18,14 +19,35 @@
 namespace engine {
 
 namespace detail {
-// One background bake: the worker writes `result`, then sets `done`.
+// One bake of the tiles whose input changed: the worker fills `results` (one per
+// entry of `bake`), then sets `done`. `remove` lists baked tiles the geometry no
+// longer reaches.
 struct NavBakeJob {
   std::thread thread;
   std::atomic<bool> done{false};
-  NavBakeResult result;
-  uint64_t hash = 0;
+  std::shared_ptr<const NavSolids> solids;
+  NavBakeSettings settings;
+  std::vector<std::pair<int, int>> bake, remove;
+  std::vector<std::vector<int>> tileSolids;
+  std::vector<uint64_t> hashes;
+  std::vector<NavRuntime::TileUpdate> results;
+
+  void Run() {
+    results.reserve(bake.size());
+    for (size_t i = 0; i < bake.size(); ++i)
+      results.push_back({bake[i].first, bake[i].second,
+                         BakeNavTile(*solids, tileSolids[i], settings, bake[i].first, bake[i].second)});
+  }
 };
 }  // namespace detail
+
+struct NavMeshSurface::TilePlan {
+  std::shared_ptr<detail::NavSolids> solids;
+  // Per tile: the hash of its input and the solids that reach it.
+  std::map<std::pair<int, int>, std::pair<uint64_t, std::vector<int>>> tiles;
+  // Set when the geometry needs more tiles than a mesh holds.
+  std::string error;
+};
 
 namespace {
 
@@ -43,8 +65,12 @@ detail::NavBakeSettings SettingsOf(const NavMeshSurface& s) {
   b.cellSize = s.cellSize;
   b.cellHeight = s.cellHeight;
   b.minRegionArea = s.minRegionArea;
+  b.tileSize = s.tileSize;
   return b;
 }
+
+// A mesh holds at most this many tiles (see the polygon reference bits of NavRuntime).
+constexpr long kMaxTiles = 1024;
 
 // FNV-1a over raw bytes: enough to tell whether the baked input changed.
 void Mix(uint64_t& h, const void* data, size_t n) {
@@ -69,6 +95,7 @@ NavMeshSurface::NavMeshSurface(const NavMeshSurface& o)
       cellSize(o.cellSize),
       cellHeight(o.cellHeight),
       minRegionArea(o.minRegionArea),
+      tileSize(o.tileSize),
       autoUpdate(o.autoUpdate),
       runtime_(std::make_unique<detail::NavRuntime>()) {}
 
@@ -142,14 +169,63 @@ NavMeshSurface::Geometry NavMeshSurface::Collect() const {
   return g;
 }
 
-uint64_t NavMeshSurface::Hash(const Geometry& g) const {
-  uint64_t h = 1469598103934665603ull;
-  detail::NavBakeSettings s = SettingsOf(*this);
-  Mix(h, &s, sizeof s);
-  Mix(h, g.verts.data(), g.verts.size() * sizeof(float));
-  Mix(h, g.tris.data(), g.tris.size() * sizeof(int));
-  Mix(h, g.solidEnds.data(), g.solidEnds.size() * sizeof(int));
-  return h;
+NavMeshSurface::TilePlan NavMeshSurface::Plan(Geometry g) const {
+  TilePlan plan;
+  const detail::NavBakeSettings settings = SettingsOf(*this);
+  uint64_t settingsHash = 1469598103934665603ull;
+  Mix(settingsHash, &settings, sizeof settings);
+  plan.solids = std::make_shared<detail::NavSolids>(
+      detail::MakeNavSolids(std::move(g.verts), std::move(g.tris), std::move(g.solidEnds)));
+  const detail::NavSolids& in = *plan.solids;
+  const int nv = int(in.verts.size() / 3);
+  std::map<std::pair<int, int>, std::vector<std::pair<uint64_t, int>>> reach;
+  long cells = 0;
+  int begin = 0;
+  for (size_t i = 0; i < in.solidEnds.size(); ++i) {
+    // By positions, not indices: other colliders coming and going renumber the vertices.
+    uint64_t h = 1469598103934665603ull;
+    for (int t = begin * 3; t < in.solidEnds[i] * 3; ++t) {
+      int v = in.tris[size_t(t)];
+      if (v >= 0 && v < nv)
+        Mix(h, &in.verts[size_t(v) * 3], 3 * sizeof(float));
+      else
+        Mix(h, &v, sizeof v);
+    }
+    begin = in.solidEnds[i];
+    int x0, z0, x1, z1;
+    detail::TilesTouched(in.bounds[i], settings, &x0, &z0, &x1, &z1);
+    cells += long(x1 - x0 + 1) * long(z1 - z0 + 1);
+    if (cells > kMaxTiles) {
+      plan.error = "the geometry needs more than " + std::to_string(kMaxTiles) + " tiles of " +
+                   std::to_string(detail::TileWorldSize(settings)) + " units; raise tileSize";
+      plan.tiles.clear();
+      return plan;
+    }
+    for (int x = x0; x <= x1; ++x)
+      for (int z = z0; z <= z1; ++z) reach[{x, z}].emplace_back(h, int(i));
+  }
+  for (auto& [key, list] : reach) {
+    // The order colliders are listed in does not change a tile's input.
+    std::sort(list.begin(), list.end());
+    uint64_t h = settingsHash;
+    std::vector<int> ids;
+    for (const auto& [solidHash, id] : list) {
+      Mix(h, &solidHash, sizeof solidHash);
+      ids.push_back(id);
+    }
+    plan.tiles.emplace(key, std::make_pair(h, std::move(ids)));
+  }
+  return plan;
+}
+
+void NavMeshSurface::Changes(const TilePlan& plan, bool all, std::vector<std::pair<int, int>>* bake,
+                             std::vector<std::pair<int, int>>* remove) const {
+  for (const auto& [key, tile] : plan.tiles) {
+    auto it = tileHashes_.find(key);
+    if (all || it == tileHashes_.end() || it->second != tile.first) bake->push_back(key);
+  }
+  for (const auto& [key, hash] : tileHashes_)
+    if (!plan.tiles.count(key)) remove->push_back(key);
 }
 
 void NavMeshSurface::FrameBoundary() {
@@ -167,24 +243,54 @@ void NavMeshSurface::FrameBoundary() {
   if (dirty_ && !job_) StartBake();
 }
 
+namespace {
+
+// Fills `job` with what `plan` asks to bake; false when nothing changed.
+bool FillJob(detail::NavBakeJob& job, const std::shared_ptr<detail::NavSolids>& solids,
+             const std::map<std::pair<int, int>, std::pair<uint64_t, std::vector<int>>>& tiles,
+             detail::NavBakeSettings settings) {
+  job.solids = solids;
+  job.settings = settings;
+  for (const auto& key : job.bake) {
+    const auto& tile = tiles.at(key);
+    job.hashes.push_back(tile.first);
+    job.tileSolids.push_back(tile.second);
+  }
+  return !job.bake.empty() || !job.remove.empty();
+}
+
+}  // namespace
+
 void NavMeshSurface::StartBake() {
   dirty_ = false;
-  auto geometry = std::make_shared<Geometry>(Collect());
-  uint64_t hash = Hash(*geometry);
-  if (hash == bakedHash_) return;
+  const detail::NavBakeSettings settings = SettingsOf(*this);
+  if (std::string why = detail::CheckBakeSettings(settings); !why.empty()) {
+    uint64_t h = 1469598103934665603ull;
+    Mix(h, &settings, sizeof settings);
+    if (h != refusedSettings_)
+      LogWarning("NavMeshSurface '" + name() + "': bake failed: " + why + "; keeping the previous navmesh");
+    refusedSettings_ = h;
+    return;
+  }
+  TilePlan plan = Plan(Collect());
+  if (!plan.error.empty()) {
+    LogWarning("NavMeshSurface '" + name() + "': bake failed: " + plan.error + "; keeping the previous navmesh");
+    return;
+  }
   auto job = std::make_unique<detail::NavBakeJob>();
-  job->hash = hash;
+  Changes(plan, false, &job->bake, &job->remove);
+  if (!FillJob(*job, plan.solids, plan.tiles, settings)) return;
   detail::NavBakeJob* raw = job.get();
-  detail::NavBakeSettings settings = SettingsOf(*this);
   try {
-    raw->thread = std::thread([raw, settings, geometry] {
-      raw->result = detail::BakeNavMesh(geometry->verts, geometry->tris, settings, geometry->solidEnds);
+    raw->thread = std::thread([raw] {
+      raw->Run();
       raw->done.store(true, std::memory_order_release);
     });
   } catch (const std::system_error& e) {
     // No thread to be had: bake here rather than not at all.
     LogWarning("NavMeshSurface '" + name() + "': no worker thread (" + e.what() + "), baking on the main thread");
-    Apply(detail::BakeNavMesh(geometry->verts, geometry->tris, settings, geometry->solidEnds), hash);
+    raw->Run();
+    Apply(*raw);
     return;
   }
   job_ = std::move(job);
@@ -193,7 +299,7 @@ void NavMeshSurface::StartBake() {
 void NavMeshSurface::FinishBake() {
   job_->thread.join();
   std::unique_ptr<detail::NavBakeJob> job = std::move(job_);
-  Apply(std::move(job->result), job->hash);
+  Apply(*job);
 }
 
 void NavMeshSurface::CancelBake() {
@@ -204,35 +310,69 @@ void NavMeshSurface::CancelBake() {
   dirty_ = true;
 }
 
-bool NavMeshSurface::Apply(detail::NavBakeResult&& result, uint64_t hash) {
-  // A failing input is not retried until it changes.
-  bakedHash_ = hash;
-  if (!result.warning.empty()) LogWarning("NavMeshSurface '" + name() + "': " + result.warning);
-  if (result.empty) {
-    if (runtime_->hasMesh()) Log("NavMeshSurface '" + name() + "': nothing walkable left to bake; navmesh cleared");
-    runtime_->Clear();
-    return false;
+bool NavMeshSurface::Apply(detail::NavBakeJob& job) {
+  lastBakedTiles_.clear();
+  std::vector<detail::NavRuntime::TileUpdate> updates;
+  std::string firstError;
+  int failed = 0;
+  for (size_t i = 0; i < job.bake.size(); ++i) {
+    // A failing input is not retried until it changes.
+    tileHashes_[job.bake[i]] = job.hashes[i];
+    detail::NavRuntime::TileUpdate& u = job.results[i];
+    if (!u.result.ok() && !u.result.empty) {
+      if (failed++ == 0) firstError = u.result.error;
+      continue;
+    }
+    updates.push_back(std::move(u));
   }
-  if (!result.ok()) {
-    LogWarning("NavMeshSurface '" + name() + "': bake failed: " + result.error + "; keeping the previous navmesh");
-    return false;
+  for (const auto& key : job.remove) {
+    tileHashes_.erase(key);
+    detail::NavRuntime::TileUpdate gone{key.first, key.second, {}};
+    gone.result.empty = true;
+    updates.push_back(std::move(gone));
   }
+  const bool had = runtime_->hasMesh();
   std::string error;
-  if (!runtime_->Load(std::move(result), &error, current() == this)) {
-    LogWarning("NavMeshSurface '" + name() + "': " + error + "; keeping the previous navmesh");
-    return false;
-  }
-  ++bakeCount_;
-  return true;
+  bool changed = false;
+  if (!updates.empty())
+    changed = runtime_->ApplyTiles(updates, detail::TileWorldSize(job.settings), &error, current() == this);
+  for (const auto& u : updates) lastBakedTiles_.emplace_back(u.x, u.z);
+  if (failed > 0)
+    LogWarning("NavMeshSurface '" + name() + "': bake failed: " + firstError +
+               (failed > 1 ? " (" + std::to_string(failed) + " tiles)" : "") + "; keeping the previous navmesh there");
+  if (!error.empty()) LogWarning("NavMeshSurface '" + name() + "': " + error + "; keeping the previous navmesh there");
+  if (had && !runtime_->hasMesh())
+    Log("NavMeshSurface '" + name() + "': nothing walkable left to bake; navmesh cleared");
+  if (changed) ++bakeCount_;
+  return failed == 0 && error.empty() && runtime_->hasMesh();
 }
 
-bool NavMeshSurface::BuildNavMesh() {
+bool NavMeshSurface::BakeNow(bool all) {
   CancelBake();
   dirty_ = false;
   if (PhysicsWorld* w = PhysicsWorld::Get()) seenGeometryVersion_ = w->staticGeometryVersion();
-  Geometry g = Collect();
-  uint64_t hash = Hash(g);
-  return Apply(detail::BakeNavMesh(g.verts, g.tris, SettingsOf(*this), g.solidEnds), hash);
+  const detail::NavBakeSettings settings = SettingsOf(*this);
+  if (std::string why = detail::CheckBakeSettings(settings); !why.empty()) {
+    LogWarning("NavMeshSurface '" + name() + "': bake failed: " + why + "; keeping the previous navmesh");
+    return false;
+  }
+  TilePlan plan = Plan(Collect());
+  if (!plan.error.empty()) {
+    LogWarning("NavMeshSurface '" + name() + "': bake failed: " + plan.error + "; keeping the previous navmesh");
+    return false;
+  }
+  detail::NavBakeJob job;
+  Changes(plan, all, &job.bake, &job.remove);
+  if (!FillJob(job, plan.solids, plan.tiles, settings)) {
+    lastBakedTiles_.clear();
+    return runtime_->hasMesh();
+  }
+  job.Run();
+  return Apply(job);
 }
+
+bool NavMeshSurface::BuildNavMesh() { return BakeNow(true); }
+
+bool NavMeshSurface::RebakeChangedTiles() { return BakeNow(false); }
 
 }  // namespace engine

@@ -9,15 +9,18 @@
 // one line naming the surface and the reason.
 //
 // Each collider is baked as a solid: its top is walkable, its inside never. The
-// mesh is one tile; a world wider than about 2000 cells gets coarser cells (and
-// a warning) rather than an oversized bake.
+// mesh is a grid of square tiles of `tileSize`; a change re-bakes only the tiles
+// whose colliders changed (a room appearing costs the tiles under it), and the
+// rest of the mesh, with the agents on it, stays as it is.
 //
 // The most recently enabled surface is the current one; agents and NavMesh
 // queries use it.
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -51,15 +54,21 @@ class NavMeshSurface : public Component {
   float cellHeight = 0.1f;
   /// Walkable islands smaller than this (square units) are dropped.
   float minRegionArea = 2.f;
+  /// Side of one tile in world units (rounded to whole cells): smaller tiles make
+  /// a local change cheaper and a full bake a little dearer.
+  float tileSize = 16.f;
   /// Re-bake in the background whenever the static geometry changes.
   bool autoUpdate = true;
 
   /// The surface agents and queries use: the most recently enabled one, or null.
   static NavMeshSurface* current();
 
-  /// Bakes now on the calling thread and swaps the mesh in at once. False when
-  /// the bake failed (the previous mesh stays) or there was nothing walkable.
+  /// Bakes every tile now on the calling thread and swaps them in at once. False
+  /// when the bake failed (the previous mesh stays) or there was nothing walkable.
   bool BuildNavMesh();
+  /// As BuildNavMesh, but re-bakes only the tiles whose geometry changed since
+  /// they were baked. False when a tile failed or nothing walkable is left.
+  bool RebakeChangedTiles();
   /// Asks for a background re-bake, started at the next frame boundary.
   void UpdateNavMesh() { dirty_ = true; }
 
@@ -69,6 +78,8 @@ class NavMeshSurface : public Component {
   /// Meshes swapped in so far (each successful bake counts).
   int bakeCount() const { return bakeCount_; }
   int polygonCount() const;
+  /// The tiles (x, z) the last bake replaced or removed.
+  const std::vector<std::pair<int, int>>& lastBakedTiles() const { return lastBakedTiles_; }
 
   void OnEnable() override;
   void OnDisable() override;
@@ -87,16 +98,28 @@ class NavMeshSurface : public Component {
     std::vector<int> solidEnds;
   };
   Geometry Collect() const;
-  uint64_t Hash(const Geometry& g) const;
+  /// Every tile the geometry reaches, with the hash of its input and its solids.
+  struct TilePlan;
+  TilePlan Plan(Geometry g) const;
+  /// The tiles of `plan` to bake (all, or those whose input changed) and the baked
+  /// tiles it no longer reaches.
+  void Changes(const TilePlan& plan, bool all, std::vector<std::pair<int, int>>* bake,
+               std::vector<std::pair<int, int>>* remove) const;
   void StartBake();
   void FinishBake();
   void CancelBake();
-  bool Apply(detail::NavBakeResult&& result, uint64_t hash);
+  /// Bakes on the calling thread; what BuildNavMesh and RebakeChangedTiles share.
+  bool BakeNow(bool all);
+  bool Apply(detail::NavBakeJob& job);
 
   std::unique_ptr<detail::NavRuntime> runtime_;
   std::unique_ptr<detail::NavBakeJob> job_;
   uint64_t seenGeometryVersion_ = 0;
-  uint64_t bakedHash_ = 0;
+  // Input hash of every tile baked (or found empty, or failed) so far.
+  std::map<std::pair<int, int>, uint64_t> tileHashes_;
+  // Settings that could not be baked, so they are named once, not every frame.
+  uint64_t refusedSettings_ = 0;
+  std::vector<std::pair<int, int>> lastBakedTiles_;
   bool dirty_ = true;
   int bakeCount_ = 0;
   Engine* engine_ = nullptr;  // whose frame phases the systems below joined

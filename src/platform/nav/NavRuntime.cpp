@@ -1,3 +1,7 @@
+// Sections: loading (one piece: Load; tiles: ApplyTiles; Clear); queries
+// (FindNearest, HasCompletePath, SnapDestination); the crowd (RebuildCrowd,
+// AddToCrowd, Place, Remove, Release/Adopt); steering (RequestTarget, SyncParams,
+// Step, WriteBack).
 #include "platform/nav/NavRuntime.h"
 
 #include <DetourCommon.h>
@@ -23,7 +27,12 @@ std::vector<NavMeshAgent*>& EnabledAgents() {
 namespace {
 
 constexpr int kInitialCrowd = 128;
-constexpr int kQueryNodes = 2048;
+// A path across a whole tiled arena crosses many small polygons.
+constexpr int kQueryNodes = 4096;
+// Polygon references are 32 bits: 10 of them name a tile (1024 tiles, a square
+// arena some 500 m across at 16 m tiles), 12 a polygon in it; the rest are salt.
+constexpr int kTileBits = 10;
+constexpr int kPolyBits = 12;
 // Larger agents still walk; only their neighbour search is sized by this.
 constexpr float kMaxAgentRadius = 1.f;
 // A transform this far from where the agent left it was moved by someone else.
@@ -89,12 +98,78 @@ bool NavRuntime::Load(NavBakeResult&& baked, std::string* error, bool adopt) {
   mesh_ = mesh;
   query_ = query;
   polyCount_ = polys;
+  tileSize_ = 0.f;
+  tilePolys_.clear();
   snapValid_ = false;
   if (!filter_) filter_ = new dtQueryFilter();
   RebuildCrowd(std::max(capacity_, kInitialCrowd));
   if (adopt) AdoptAll();
   return true;
 }
+
+bool NavRuntime::ApplyTiles(std::vector<TileUpdate>& tiles, float tileSize, std::string* error, bool adopt) {
+  if (!mesh_ || tileSize_ != tileSize) {
+    dtNavMeshParams params{};
+    params.tileWidth = params.tileHeight = tileSize;
+    params.maxTiles = 1 << kTileBits;
+    params.maxPolys = 1 << kPolyBits;
+    dtNavMesh* mesh = dtAllocNavMesh();
+    dtNavMeshQuery* query = dtAllocNavMeshQuery();
+    if (!mesh || !query || dtStatusFailed(mesh->init(&params)) || dtStatusFailed(query->init(mesh, kQueryNodes))) {
+      dtFreeNavMesh(mesh);
+      dtFreeNavMeshQuery(query);
+      if (error) *error = "Detour could not make a tiled mesh";
+      return false;
+    }
+    ReleaseAllKeepingVelocity();
+    dtFreeCrowd(crowd_);
+    crowd_ = nullptr;
+    dtFreeNavMeshQuery(query_);
+    dtFreeNavMesh(mesh_);
+    mesh_ = mesh;
+    query_ = query;
+    tileSize_ = tileSize;
+    tilePolys_.clear();
+  }
+  // The crowd holds polygon references; everyone leaves it while tiles change.
+  ReleaseAllKeepingVelocity();
+  bool any = false;
+  for (TileUpdate& t : tiles) {
+    const std::pair<int, int> key{t.x, t.z};
+    const bool replacing = t.result.ok() || t.result.empty;
+    if (!replacing) continue;
+    if (dtTileRef old = mesh_->getTileRefAt(t.x, t.z, 0)) {
+      mesh_->removeTile(old, nullptr, nullptr);
+      tilePolys_.erase(key);
+      any = true;
+    }
+    if (!t.result.ok()) continue;
+    const int size = t.result.size, polys = t.result.polyCount;
+    unsigned char* data = t.result.Release();
+    if (dtStatusFailed(mesh_->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr))) {
+      dtFree(data);
+      if (error && error->empty())
+        *error = "Detour rejected tile " + std::to_string(t.x) + "," + std::to_string(t.z) +
+                 " (more tiles or polygons than the mesh holds)";
+      continue;
+    }
+    tilePolys_[key] = polys;
+    any = true;
+  }
+  polyCount_ = 0;
+  for (const auto& [key, polys] : tilePolys_) polyCount_ += polys;
+  snapValid_ = false;
+  if (!filter_) filter_ = new dtQueryFilter();
+  if (tilePolys_.empty()) {
+    Clear();
+    return any;
+  }
+  RebuildCrowd(std::max(capacity_, kInitialCrowd));
+  if (adopt) AdoptAll();
+  return any;
+}
+
+bool NavRuntime::HasTile(int x, int z) const { return tileSize_ > 0.f && tilePolys_.count({x, z}) > 0; }
 
 void NavRuntime::Clear() {
   ReleaseAll();
@@ -107,6 +182,8 @@ void NavRuntime::Clear() {
   mesh_ = nullptr;
   filter_ = nullptr;
   polyCount_ = 0;
+  tileSize_ = 0.f;
+  tilePolys_.clear();
   snapValid_ = false;
 }
 

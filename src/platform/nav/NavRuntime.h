@@ -1,9 +1,12 @@
 // NavRuntime: one loaded navmesh with its query object and agent crowd. Owned
-// by a NavMeshSurface; main thread only.
+// by a NavMeshSurface; main thread only. The mesh is either one baked piece or
+// a grid of tiles, each replaced on its own.
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -34,6 +37,19 @@ class NavRuntime {
   /// velocities and destinations (when `adopt`: its surface is the current one).
   /// False (the old mesh kept) when Detour rejects it.
   bool Load(NavBakeResult&& baked, std::string* error, bool adopt);
+  /// One tile of a tiled mesh: its new data, or an empty result to take it out.
+  struct TileUpdate {
+    int x = 0, z = 0;
+    NavBakeResult result;
+  };
+  /// Replaces the listed tiles of a tiled mesh with sides of `tileSize` world
+  /// units (starting one when there is none, or when the mesh was one piece) and
+  /// re-places the agents as Load does. Tiles Detour rejects keep their old data;
+  /// the first reason is in `error`, and the call still returns true when any
+  /// tile went in.
+  bool ApplyTiles(std::vector<TileUpdate>& tiles, float tileSize, std::string* error, bool adopt);
+  /// Whether tile (x, z) holds data (a tiled mesh only).
+  bool HasTile(int x, int z) const;
   /// Drops the mesh; every agent goes off the mesh.
   void Clear();
   bool hasMesh() const { return mesh_ != nullptr; }
@@ -83,6 +99,9 @@ class NavRuntime {
   dtQueryFilter* filter_ = nullptr;
   int capacity_ = 0;
   int polyCount_ = 0;
+  // Side of a tile of the tiled mesh; 0 while the mesh is one piece or absent.
+  float tileSize_ = 0.f;
+  std::map<std::pair<int, int>, int> tilePolys_;
   bool snapValid_ = false;
   bool snapFound_ = false;
   Vector3 snapFrom_{0.f}, snapTo_{0.f};

@@ -34,6 +34,7 @@ void RegisterNavTypes() {
       .Field("cellSize", &NavMeshSurface::cellSize)
       .Field("cellHeight", &NavMeshSurface::cellHeight)
       .Field("minRegionArea", &NavMeshSurface::minRegionArea)
+      .Field("tileSize", &NavMeshSurface::tileSize)  // world units, > 0
       .Field("autoUpdate", &NavMeshSurface::autoUpdate)
       .Method("UpdateNavMesh", &NavMeshSurface::UpdateNavMesh);
 }

@@ -109,3 +109,45 @@ TEST_F(NavTest, AgentEnabledBeforeTheFirstMeshJoinsWhenItArrives) {
   ASSERT_TRUE(WaitForBakes(s, 1));
   EXPECT_TRUE(a->isOnNavMesh());
 }
+
+// Tiles: a change re-bakes only the tiles its colliders reach, the others keep
+// their data, and a path still crosses from tile to tile.
+TEST_F(NavTest, AChangeRebakesOnlyTheTilesItTouchesAndPathsCrossTiles) {
+  // Two 20 x 20 rooms joined by a 4-wide bridge, 60 units apart.
+  Floor();
+  Floor(Vector3(60, 0, 0));
+  Box("Bridge", Vector3(30, -0.25f, 0), Vector3(42, 0.5f, 4));
+  NavMeshSurface* s = Surface(false);
+  ASSERT_TRUE(s->BuildNavMesh());
+  const float tile = s->tileSize;
+  EXPECT_GT(s->lastBakedTiles().size(), 4u) << "the mesh spans many tiles";
+  EXPECT_TRUE(NavMesh::HasPath(Vector3(-8, 0, -8), Vector3(68, 0, 8)));
+
+  // A pillar in the far room: only the tiles within its reach (plus the border) are baked again.
+  Box("Pillar", Vector3(62, 1, 2), Vector3(2, 2, 2));
+  ASSERT_TRUE(s->RebakeChangedTiles());
+  ASSERT_FALSE(s->lastBakedTiles().empty());
+  for (auto [x, z] : s->lastBakedTiles()) {
+    EXPECT_GE((x + 1) * tile, 61.f - 1.5f) << x << "," << z;
+    EXPECT_LE(x * tile, 63.f + 1.5f) << x << "," << z;
+    EXPECT_GE((z + 1) * tile, 1.f - 1.5f) << x << "," << z;
+    EXPECT_LE(z * tile, 3.f + 1.5f) << x << "," << z;
+  }
+  NavMeshHit hit;
+  EXPECT_FALSE(NavMesh::SamplePosition(Vector3(62, 2.5f, 2), &hit, 0.3f))
+      << "the pillar's top is too small to stand on";
+  EXPECT_TRUE(NavMesh::HasPath(Vector3(-8, 0, -8), Vector3(68, 0, 8)));
+
+  // Nothing changed: nothing is baked.
+  int bakes = s->bakeCount();
+  ASSERT_TRUE(s->RebakeChangedTiles());
+  EXPECT_TRUE(s->lastBakedTiles().empty());
+  EXPECT_EQ(s->bakeCount(), bakes);
+
+  // The bridge goes: its tiles are baked again or dropped, the rooms no longer join.
+  Destroy(Scene::Active()->Find("Bridge"));
+  Frames(1);
+  s->RebakeChangedTiles();
+  EXPECT_FALSE(NavMesh::HasPath(Vector3(-8, 0, -8), Vector3(68, 0, 8)));
+  EXPECT_TRUE(NavMesh::HasPath(Vector3(52, 0, -8), Vector3(68, 0, 8)));
+}
