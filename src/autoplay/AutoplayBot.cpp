@@ -418,7 +418,7 @@ AutoplayBot::Choice AutoplayBot::Choose(const Perception& seen) {
   return choice;
 }
 
-void AutoplayBot::Act(const Choice& choice, const Perception& seen) {
+void AutoplayBot::Act(const Choice& choice, const Perception& /*seen*/) {
   using Move = Choice::Move;
   const float now = Time::time;
   Controls& c = *controls_;

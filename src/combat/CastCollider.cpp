@@ -36,8 +36,8 @@ void CastCollider::OnTriggerEnter(engine::Collider* other) {
   DoOnTriggerDone();
 }
 
-void CastCollider::AssignAbility(float activationTime, EntityCasting* myCaster_, AbilitySO* ability, AugmentSO* augment,
-                                 int hits) {
+void CastCollider::AssignAbility(float /*activationTime*/, EntityCasting* myCaster_, AbilitySO* ability,
+                                 AugmentSO* augment, int /*hits*/) {
   myAbility = ability;
   myAugment = augment;
   myCaster = myCaster_;

@@ -41,13 +41,13 @@ class CastCollider : public engine::Component {
   virtual void AssignAbility(float activationTime, EntityCasting* myCaster_, AbilitySO* ability, AugmentSO* augment,
                              int hits);
   void TurnOff();
-  virtual void DoOnTriggerEnter(engine::Collider* other) {}
+  virtual void DoOnTriggerEnter(engine::Collider* /*other*/) {}
   /// True: ignore the contact.
   virtual bool SafetyCheck(engine::Collider* other);
   /// The hit rule.
   virtual void Main(engine::Collider* other);
   virtual void DoOnTriggerDone() {}
-  virtual void DoOnMain(EntityStats* es) {}
+  virtual void DoOnMain(EntityStats* /*es*/) {}
 
   /// The hit's effects on the struck fighter, in the rule's order: knock-back along
   /// `knockbackDir`, damage, air launch, extra damage, corrosion, pull, the caster's

@@ -5,7 +5,7 @@
 
 namespace game {
 
-void CastColliderWild::DoOnTriggerEnter(engine::Collider* other) { breakTimeStamp = engine::Time::time; }
+void CastColliderWild::DoOnTriggerEnter(engine::Collider* /*other*/) { breakTimeStamp = engine::Time::time; }
 
 void CastColliderWild::OnTriggerStay(engine::Collider* other) {
   if (engine::Time::time - breakTimeStamp > breakTime) {

@@ -14,7 +14,7 @@ class CastColliderWild : public CastCollider {
   /// Scaled time of the last repeat hit.
   float breakTimeStamp = 0.f;
 
-  bool SafetyCheck(engine::Collider* other) override { return false; }
+  bool SafetyCheck(engine::Collider* /*other*/) override { return false; }
   void DoOnTriggerEnter(engine::Collider* other) override;
   void OnTriggerStay(engine::Collider* other) override;
 };

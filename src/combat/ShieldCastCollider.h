@@ -40,7 +40,7 @@ class ShieldCastCollider : public CastCollider, public FighterShield {
   void AssignAbility(float activationTime, EntityCasting* myCaster_, AbilitySO* ability, AugmentSO* augment,
                      int hits) override;
   /// The block volume itself never hits anything.
-  void Main(engine::Collider* other) override {}
+  void Main(engine::Collider* /*other*/) override {}
   void TurnOnShield();
   void TurnOffShield() override;
   /// One hit arrives while blocking; true when a charge absorbed it.

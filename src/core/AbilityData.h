@@ -26,9 +26,9 @@ class ActionSO : public engine::DataAsset {
   bool isHoldAction = false;
 
   /// Uses the action for `parent`; nothing in the base.
-  virtual void Activate(engine::GameObject* parent, AugmentSO* augment) {}
+  virtual void Activate(engine::GameObject* /*parent*/, AugmentSO* /*augment*/) {}
   /// Told when a slot holding this action starts its cooldown.
-  virtual void BeginCoolDown(engine::GameObject* parent) {}
+  virtual void BeginCoolDown(engine::GameObject* /*parent*/) {}
 };
 
 /// An ability's tuning. Copyable by value: hits apply a fresh copy each time.

@@ -52,7 +52,7 @@ void EntityActionHolder::DoHoldAction(engine::GameObject* parent) {
   actionHeld = true;
 }
 
-void EntityActionHolder::UnHoldAction(engine::GameObject* parent) { actionHeld = false; }
+void EntityActionHolder::UnHoldAction(engine::GameObject* /*parent*/) { actionHeld = false; }
 
 void EntityActionHolder::Bind() {
   engine::RegisterEnum<AbilityState>({{"ready", 0}, {"active", 1}, {"cooldown", 2}});

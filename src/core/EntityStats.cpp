@@ -116,7 +116,7 @@ void EntityStats::DoOnDeath() {
   if (body) body->ThrowRagdoll(strength + 1.f, hitterDir);
 }
 
-void EntityStats::DoDisplacementEffect(float durationTime, engine::Vector3 dir, float displacementStrength) {
+void EntityStats::DoDisplacementEffect(float /*durationTime*/, engine::Vector3 dir, float displacementStrength) {
   engine::Log("Koncking back");
   if (!isInterruptable || !entityMovement) return;
   entityMovement->TimedInterrupt(1.0f);

@@ -60,8 +60,8 @@ class EntityStats : public engine::Component {
   virtual void AddToUpdate();
   virtual void AddToStart();
   virtual void DoOnDeath();
-  virtual void OnDamagedShield(int damage, float maxValue, float newValue) {}
-  virtual void OnDamagedHealth(int damage, float maxValue, float newValue) {}
+  virtual void OnDamagedShield(int /*damage*/, float /*maxValue*/, float /*newValue*/) {}
+  virtual void OnDamagedHealth(int /*damage*/, float /*maxValue*/, float /*newValue*/) {}
   /// Knock-back for a positive strength, pull toward the hitter for a negative one.
   virtual void DoDisplacementEffect(float durationTime, engine::Vector3 dir, float displacementStrength);
 

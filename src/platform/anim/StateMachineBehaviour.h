@@ -27,11 +27,11 @@ struct AnimatorStateInfo {
 class StateMachineBehaviour : public Object {
  public:
   /// The animator entered the state (during the animation step that follows the switch).
-  virtual void OnStateEnter(Animator& animator, const AnimatorStateInfo& state, int layerIndex) {}
+  virtual void OnStateEnter(Animator& /*animator*/, const AnimatorStateInfo& /*state*/, int /*layerIndex*/) {}
   /// Once per animation step while the state plays, from the step after it was entered.
-  virtual void OnStateUpdate(Animator& animator, const AnimatorStateInfo& state, int layerIndex) {}
+  virtual void OnStateUpdate(Animator& /*animator*/, const AnimatorStateInfo& /*state*/, int /*layerIndex*/) {}
   /// The animator left the state.
-  virtual void OnStateExit(Animator& animator, const AnimatorStateInfo& state, int layerIndex) {}
+  virtual void OnStateExit(Animator& /*animator*/, const AnimatorStateInfo& /*state*/, int /*layerIndex*/) {}
 };
 
 }  // namespace engine

@@ -74,16 +74,19 @@ class AudioDevice {
   // Back-end hooks. The base class is the null back end: it mixes nothing and
   // advances voices without a handle itself.
   /// Starts a voice for `source` at `startSeconds`; 0 when none is free (it then plays virtually).
-  virtual uint32_t StartVoice(const AudioSource& source, double startSeconds, float gain, float pitch) { return 0; }
-  virtual void StopVoice(uint32_t voice) {}
+  virtual uint32_t StartVoice(const AudioSource& /*source*/, double /*startSeconds*/, float /*gain*/, float /*pitch*/) {
+    return 0;
+  }
+  virtual void StopVoice(uint32_t /*voice*/) {}
   /// Applies gain, pitch, looping and position; seeks when `seekSeconds` >= 0.
-  virtual void ApplyVoice(const AudioSource& source, uint32_t voice, float gain, float pitch, double seekSeconds) {}
+  virtual void ApplyVoice(const AudioSource& /*source*/, uint32_t /*voice*/, float /*gain*/, float /*pitch*/,
+                          double /*seekSeconds*/) {}
   /// Reads a voice's position; false once it has stopped on its own.
-  virtual bool PollVoice(uint32_t voice, double& positionSeconds) { return false; }
-  virtual void ApplyListener(const Vector3& position, const Vector3& forward, const Vector3& up) {}
+  virtual bool PollVoice(uint32_t /*voice*/, double& /*positionSeconds*/) { return false; }
+  virtual void ApplyListener(const Vector3& /*position*/, const Vector3& /*forward*/, const Vector3& /*up*/) {}
   /// Mixes `seconds` of output (loopback only).
-  virtual void Mix(float seconds) {}
-  virtual void ReleaseClip(const AudioClip* clip) {}
+  virtual void Mix(float /*seconds*/) {}
+  virtual void ReleaseClip(const AudioClip* /*clip*/) {}
 
  private:
   void Finish(AudioSource& source);

@@ -287,7 +287,7 @@ Prefab* AssetDatabase::BuildPrefab(const std::string& id, int& problems) {
   return prefab;
 }
 
-bool AssetDatabase::FillPrefab(Prefab& prefab, const std::string& id, const void* pendingPtr, int& problems) {
+bool AssetDatabase::FillPrefab(Prefab& prefab, const std::string& /*id*/, const void* pendingPtr, int& problems) {
   auto& pending = *static_cast<const PendingPrefab*>(pendingPtr);
   HierarchyBuilder builder(*this, TemplateStore(), pending.file);
   builder.FillNode(*prefab.root(), pending.doc, "");

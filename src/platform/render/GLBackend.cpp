@@ -506,7 +506,7 @@ void GLBackend::LoadFont() {
   font_.ready = true;
 }
 
-void GLBackend::DrawText(const FrameData& f, const std::vector<TextItem>& items) {
+void GLBackend::DrawText(const FrameData& /*f*/, const std::vector<TextItem>& items) {
   if (items.empty() || !font_.ready) return;
   glUseProgram(text_.id);
   glUniform2f(text_["uScreen"], float(width_), float(height_));
