@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "AllocCounter.h"
+#include "app/RegisterAllTypes.h"
 #include "arena/ExplosiveInteractable.h"
-#include "platform/app/RegisterAllTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -48,7 +48,7 @@ constexpr int kFirst = 14;
 void BM_ChainReaction_Engine(benchmark::State& state) {
   SetLogToConsole(false);
   Time::Reset();
-  RegisterAllTypes();
+  game::RegisterAllTypes();
   AssetDatabase db(BRAWLER_ASSET_DIR);
   AssetDatabase::SetMain(&db);
   db.LoadAll();

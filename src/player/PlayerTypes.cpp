@@ -1,11 +1,13 @@
 #include "player/PlayerTypes.h"
 
 #include "player/CamFollow.h"
+#include "player/CameraBounds.h"
 #include "player/PlayerActionButton.h"
 #include "player/PlayerEnemyManager.h"
 #include "player/PlayerMovement.h"
 #include "player/PlayerStats.h"
 #include "player/PlayerTargetManager.h"
+#include "player/TouchControls.h"
 
 namespace game {
 
@@ -19,6 +21,8 @@ void RegisterPlayerTypes() {
   PlayerEnemyManager::Bind();
   PlayerTargetManager::Bind();
   CamFollow::Bind();
+  CameraBounds::Bind();
+  TouchControls::Bind();
 }
 
 }  // namespace game

@@ -83,7 +83,7 @@ TEST(AutoplayLevels, TheRunEndsOnlyOnceTheLevelsAskedForAreWon) {
     options.host.headless = true;
     options.autoplay = true;
     options.scene = "sandbox";
-    options.host.seed = 42;  // a seed whose run clears the sandbox
+    options.host.seed = 3;  // a seed whose run clears the sandbox
     options.host.maxSeconds = 90.f;
     options.levels = levels;
     options.host.dataDir = FreshDataDir("levels-" + std::to_string(levels)).string();

@@ -1,6 +1,6 @@
 #include "RoomsFixture.h"
 
-#include "platform/app/RegisterAllTypes.h"
+#include "app/RegisterAllTypes.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/nav/NavMeshSurface.h"
@@ -12,7 +12,7 @@ namespace arena_test {
 
 void ArenaTest::SetUp() {
   EngineTest::SetUp();
-  RegisterAllTypes();
+  game::RegisterAllTypes();
   SetPersistentDataPath(dataDir);
   world = std::make_unique<PhysicsWorld>(engine);
   animation = std::make_unique<AnimationSystem>(engine);

@@ -214,6 +214,8 @@ def apply_overrides(root, overrides):
         node = root
         for part in [p for p in o.get("path", "").split("/") if p]:
             node = next(c for c in node.get("children", []) if c.get("name") == part)
+        if "active" in o:
+            node["active"] = o["active"]
         if "fields" not in o:
             continue
         comp = next(c for c in node["components"] if c["type"] == o["component"] or
@@ -231,6 +233,9 @@ def enemies():
             if o.get("component") == "AIStats":
                 o["fields"]["OnEnemyDeath"] = "events/enemy_death"
         apply_overrides(template, src["overrides"])
+        # A kind's size (the Brute's bulk, the Warlord's) is its instance scale in the sandbox.
+        if "scale" in src.get("transform", {}):
+            template.setdefault("transform", {})["scale"] = src["transform"]["scale"]
         template["name"] = kind.capitalize()
         write("prefabs/enemies/" + kind, template)
         write("waves/enemies/" + kind, {"type": "GameObjectSO", "Prefab": "prefabs/enemies/" + kind})
@@ -288,7 +293,9 @@ def scene():
     by_name = {o.get("name"): o for o in sandbox["objects"]}
     arena = json.load(open(os.path.join(ROOT, "scenes", "arena.json")))
     managers = copy.deepcopy(next(o for o in arena["objects"] if o["name"] == "Managers"))
-    pools = [{"prefab": "prefabs/fighter_orb", "size": 24}]
+    # The fighters' projectiles, hit bursts, gore and sound sources come from the same pools as in the sandbox.
+    sandbox_pooler = next(c for c in by_name["Managers"]["components"] if c["type"] == "ObjectPooler")
+    pools = copy.deepcopy(sandbox_pooler["pools"])
     pools += [{"prefab": "prefabs/enemies/" + k, "size": 2 if k == "warlord" else 4} for k in KINDS]
     for c in managers["components"]:
         if c["type"] == "ObjectPooler":
@@ -310,8 +317,13 @@ def scene():
     nav = {"name": "Navigation", "components": [
         {"type": "NavMeshSurface", "agentRadius": 0.45, "agentHeight": 2.0, "layerMask": ~(1 << ROOM_LAYER)}]}
     rig = copy.deepcopy(by_name["CameraRig"])
-    rig["children"][0]["components"][0]["farClipPlane"] = 400
-    rig["components"].append({"type": "DevViewpoints", "cameraTransform": ref("CameraRig/Main Camera", "Transform"),
+    # The sandbox's bounds fit its one room; the arena's view roams the whole layout.
+    rig["components"] = [c for c in rig["components"] if c["type"] != "CameraBounds"]
+    camera = rig
+    while not any(c["type"] == "Camera" for c in camera.get("components", [])):
+        camera = camera["children"][0]
+    next(c for c in camera["components"] if c["type"] == "Camera")["farClipPlane"] = 400
+    rig["components"].append({"type": "DevViewpoints", "cameraTransform": ref("CameraRig/CameraShake/Main Camera", "Transform"),
                               "sun": ref("Sun", "Light"),
                               "fixedPositions": [[0, 30, -30], [40, 24, 0]],
                               "fixedAngles": [[45, 0, 0], [40, -90, 0]]})

@@ -157,6 +157,8 @@ void ConfigureSdlInput() {
         "); keyboard, mouse and touch still work");
 }
 
+bool SdlTouchScreenPresent() { return SDL_GetNumTouchDevices() > 0; }
+
 void HandleSdlEvent(const SDL_Event& ev) {
   using K = InputEvent::Kind;
   switch (ev.type) {

@@ -16,4 +16,7 @@ void HandleSdlEvent(const SDL_Event& event);
 /// support. Call once after the window opened SDL's video.
 void ConfigureSdlInput();
 
+/// True when SDL knows a touch screen (a phone, a tablet, a desktop touch panel).
+bool SdlTouchScreenPresent();
+
 }  // namespace engine
