@@ -33,6 +33,7 @@
 #include "platform/reflect/Json.h"
 #include "platform/reflect/SceneLoader.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/scene/SceneManager.h"
 #include "player/PlayerEnemyManager.h"
 #include "player/PlayerMovement.h"
@@ -286,6 +287,24 @@ TEST_F(ShippedFighterTest, ATelegraphShowsItsWholeOutlineAtOnceAndGrowsTheFillIn
   EXPECT_LT(fill->localScale().x, 0.5f) << "the fill has only begun to grow";
   Tick(0.42f);
   EXPECT_GT(fill->localScale().x, 0.95f) << "the fill reaches the outline as the volume opens";
+}
+
+// The casts' sprays fly where the caster faces, not up into the camera.
+TEST_F(ShippedFighterTest, TheCastSpraysFlyAlongTheCastersFacing) {
+  for (const char* id : {"prefabs/fx/line_cast", "prefabs/fx/cone_cast"}) {
+    Prefab* fx = db->FindPrefab(id);
+    ASSERT_NE(fx, nullptr) << id;
+    const Vector3 facing(1, 0, 0);
+    GameObject* go = Instantiate(*fx, Vector3(0, 1, 0), math::LookRotation(facing));
+    Frames(1);
+    auto* spray = go->GetComponentInChildren<ParticleSystem>();
+    ASSERT_TRUE(spray && spray->particleCount() > 0) << id;
+    Vector3 mean(0);
+    for (const auto& p : spray->particles()) mean = mean + p.velocity;
+    mean = math::Normalized(mean);
+    EXPECT_GT(mean.x * facing.x + mean.y * facing.y + mean.z * facing.z, 0.7f) << id << " flies along the facing";
+    EXPECT_LT(std::abs(mean.y), 0.3f) << id << " stays low over the floor";
+  }
 }
 
 class SandboxTest : public ShippedFighterTest {
