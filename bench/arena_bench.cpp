@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "AllocCounter.h"
+#include "app/RegisterAllTypes.h"
 #include "arena/ExplosiveInteractable.h"
 #include "app/RegisterAllTypes.h"
 #include "platform/core/Engine.h"

@@ -239,7 +239,12 @@ def sandbox():
     keep = [c for c in hud["children"] if c["name"] not in ("Title", "HealthBar", "ShieldBar", "ComboPopup", "Coins", "PauseButton")]
     hud["children"] = [bar("HealthBar", -20, [0.85, 0.15, 0.15, 1]), bar("ShieldBar", -52, [0.3, 0.65, 1, 1]),
                        coin_counter((24, -88))] + keep + [combo_popup(), pause_button()]
-    hud["components"] = [c for c in hud["components"] if c["type"] != "ComboTextHandler"] + [combo_handler(camera_path(scene))]
+    # The joystick and action buttons show only out of keyboard mode; FIGHT and pause always stay.
+    touch = {"type": "TouchControls", "controls": [{"ref": "UI/PlayUI/" + n} for n in
+                                                   ("Joystick", "AttackButton", "HeavyButton", "CastButton",
+                                                    "BlockButton", "DodgeButton")]}
+    hud["components"] = [c for c in hud["components"] if c["type"] not in ("ComboTextHandler", "TouchControls")] + [
+        combo_handler(camera_path(scene)), touch]
     for o in objs:
         if o["name"] == "PlayerDeathListener":
             o["components"][0]["Response"] = [
@@ -262,10 +267,7 @@ def sandbox():
     extra = [flow_object(3),
              # The sandbox has no spawner: clearing the room is its win.
              {"name": "ClearWin", "components": [{"type": "ClearWin", "onCleared": "events/level_won"}]},
-             listener("LevelWonListener", "events/level_won", [flow_call("Win")]),
-             {"name": "PlayerHitListener", "components": [{
-                 "type": "GameObjectEventListener", "Event": "events/fighter_hit",
-                 "Response": [{"target": "Player", "component": "PlayerTargetManager", "method": "OnEnemyHit"}]}]}]
+             listener("LevelWonListener", "events/level_won", [flow_call("Win")])]
     win = [("NextButton", "AGAIN", [flow_call("LoadLevel")]), ("MenuButton", "MENU", [flow_call("ToMenu")])]
     lose = [("RetryButton", "RETRY", [flow_call("ResetLevel"), flow_call("ToArena")]),
             ("MenuButton", "MENU", [flow_call("ResetLevel"), flow_call("ToMenu")])]

@@ -107,6 +107,9 @@ void AIAttackManager::SafetyChecks() {
 
 void AIAttackManager::DoOnUpdate() {
   SafetyChecks();
+  // Before the fight starts (and after it ends) an enemy neither reacts nor attacks:
+  // with no target yet its measured range is zero, which would read as close range.
+  if (!GameStateManager::IsPlaying()) return;
   if (entityStats && entityStats->isGrabbed) {
     attackTimer = 0.f;
     return;

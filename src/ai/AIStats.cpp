@@ -14,8 +14,9 @@ void AIStats::DoOnDeath() {
 }
 
 void AIStats::DoDisplacementEffect(float durationTime, engine::Vector3 dir, float displacementStrength) {
-  // An uninterruptable enemy is not displaced, so its mover is left alone too.
-  if (isInterruptable && entityMovement) entityMovement->SetInterrupt(true);
+  // Every enemy's mover goes under effect first, uninterruptable or not, so the base
+  // operation's timed interrupt starts no timer: the enemy is freed by its animation.
+  if (entityMovement) entityMovement->SetInterrupt(true);
   EntityStats::DoDisplacementEffect(durationTime, dir, displacementStrength);
 }
 

@@ -12,6 +12,8 @@
 #include "autoplay/AutoplayBot.h"
 #include "platform/core/Scene.h"
 #include "platform/host/CommandLine.h"
+#include "platform/input/Input.h"
+#include "platform/input/SdlInput.h"
 
 namespace game {
 
@@ -47,6 +49,8 @@ int RunApp(const AppOptions& options, AppResult* resultOut) {
   if (options.viewpoint >= 0) DevViewpoints::startViewpoint = options.viewpoint;
   std::unique_ptr<AutoplayBot> bot;
   AppResult result;
+  // A desktop player may switch between keys and the on-screen controls at any time.
+  bool modeFollowsInput = false;
   bool keyboardControls = false;
   engine::Scene* controlsSetFor = nullptr;
 
@@ -57,16 +61,25 @@ int RunApp(const AppOptions& options, AppResult* resultOut) {
   };
   hooks.started = [&](engine::Engine& engine, const engine::HostRun& run) {
     if (options.autoplay) bot = std::make_unique<AutoplayBot>(engine, options.host.seed.value_or(0), options.levels);
-    // A person at a desktop window plays with the keys; the bot, touch screens and
-    // devices without a mouse use the on-screen controls.
-    keyboardControls = run.windowed && run.mousePresent && !bot && !options.touchControls;
+    // A person at a desktop window plays with the keys; the bot, touch screens and devices
+    // without a mouse use the on-screen controls. --touch keeps the on-screen controls whatever
+    // comes (a mouse then plays them as a finger would).
+    modeFollowsInput = run.windowed && run.mousePresent && !bot && !options.touchControls;
+    keyboardControls = modeFollowsInput && !engine::SdlTouchScreenPresent();
   };
   hooks.beforeFrame = [&](int frame) {
     using engine::Scene;
+    bool changed = false;
+    if (modeFollowsInput)
+      if (std::optional<bool> asked = KeyboardModeAfter(engine::Input::frameEvents());
+          asked && *asked != keyboardControls) {
+        keyboardControls = *asked;
+        changed = true;
+      }
     // Checked again now and then too: a new scene may come to sit where the old one was.
-    if (keyboardControls && Scene::Active() && (Scene::Active() != controlsSetFor || frame % 30 == 0)) {
+    if (modeFollowsInput && Scene::Active() && (changed || Scene::Active() != controlsSetFor || frame % 30 == 0)) {
       controlsSetFor = Scene::Active();
-      UseKeyboardControls(*controlsSetFor);
+      UseKeyboardControls(*controlsSetFor, keyboardControls);
     }
   };
   hooks.done = [&] { return bot && bot->finished(); };

@@ -23,7 +23,8 @@ using engine::Vector3;
 namespace {
 engine::Joystick* FindJoystick() {
   engine::Scene* scene = engine::Scene::Active();
-  return scene ? scene->FindObjectOfType<engine::Joystick>() : nullptr;
+  // Hidden too: in keyboard mode the on-screen controls are put away, not gone.
+  return scene ? scene->FindObjectOfType<engine::Joystick>(true) : nullptr;
 }
 float SqrLength(Vector2 v) { return v.x * v.x + v.y * v.y; }
 }  // namespace
@@ -125,7 +126,7 @@ void PlayerMovement::FixedUpdate() {
     case MovementState::Moving: {
       if (isKeyboard) {
         // Walks on the axes read in the previous step, then reads this step's.
-        if (!le && rb) rb->SetVelocity(moveSpeed * Vector3(horizontal, 0.f, vertical));
+        KeyboardWalk();
         ReadAxes();
         const Vector3 facing(horizontal, 0.f, vertical);
         Face(facing);
@@ -142,8 +143,7 @@ void PlayerMovement::FixedUpdate() {
     case MovementState::Idle: {
       if (isKeyboard) {
         ReadAxes();
-        // The raw vector: a diagonal walks faster.
-        if (!le && rb) rb->SetVelocity(moveSpeed * Vector3(horizontal, 0.f, vertical));
+        KeyboardWalk();
         SetMovementAmount(engine::math::SqrMagnitude(engine::math::Normalized(Vector3(horizontal, 0.f, vertical))));
         if (horizontal != 0.f || vertical != 0.f) entityMovementState = MovementState::Moving;
       } else {
@@ -156,6 +156,15 @@ void PlayerMovement::FixedUpdate() {
       break;
     }
   }
+}
+
+void PlayerMovement::KeyboardWalk() {
+  if (le || !rb) return;
+  // As with the joystick, walking hands the body to physics: before the fight it was
+  // made kinematic, and a kinematic body ignores the velocity it is given.
+  if (horizontal != 0.f || vertical != 0.f) SetBodyKinematic(false);
+  // The raw vector: a diagonal walks faster.
+  rb->SetVelocity(moveSpeed * Vector3(horizontal, 0.f, vertical));
 }
 
 void PlayerMovement::MoveEntity() {

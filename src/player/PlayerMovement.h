@@ -43,6 +43,8 @@ class PlayerMovement : public EntityMovement, public PlayerMover {
   /// The stick's direction, zero when no joystick is known.
   engine::Vector2 StickDirection() const;
   void ReadKeyboardCommands();
+  /// Keyboard walking on the last axes read; nothing during the attack lock.
+  void KeyboardWalk();
   void AttackLock();
   void ReadAxes();
   /// Turns the player to look along `dir` on the ground; zero looks along the world's forward.

@@ -1,6 +1,7 @@
 #include "player/PlayerTypes.h"
 
 #include "player/CamFollow.h"
+#include "player/CameraBounds.h"
 #include "player/CameraCuller.h"
 #include "player/ComboTextHandler.h"
 #include "player/PlayerActionButton.h"
@@ -8,6 +9,7 @@
 #include "player/PlayerMovement.h"
 #include "player/PlayerStats.h"
 #include "player/PlayerTargetManager.h"
+#include "player/TouchControls.h"
 
 namespace game {
 
@@ -24,6 +26,8 @@ void RegisterPlayerTypes() {
   ComboTextHandler::Bind();
   ComboBase::Bind();
   CameraCuller::Bind();
+  CameraBounds::Bind();
+  TouchControls::Bind();
 }
 
 }  // namespace game

@@ -42,6 +42,22 @@ TEST_F(AIDecisionTest, CloseRangeReactionsStartAtOnePointFiveUnits) {
   }
 }
 
+// Before the fight starts an enemy in reach of an attacking player neither reacts nor
+// attacks; the same frame in play does both.
+TEST_F(AIDecisionTest, NothingIsDecidedBeforeTheFightStarts) {
+  behaviour->grabs = behaviour->blocks = behaviour->parries = true;
+  behaviour->blockTime = 5.f;
+  state->gameState = game::GameStateManager::GameState::Start;
+  Duel(1.f, {Recorded("Jab", 2.f), Recorded("Block"), Recorded("Parry")});
+  TargetAttacks();
+  Frames(60);
+  EXPECT_TRUE(uses.empty());
+  EXPECT_FALSE(brain->isblocking);
+  state->StartGame();
+  Frames(1);
+  EXPECT_FALSE(uses.empty()) << "in play the same enemy reacts at once";
+}
+
 TEST_F(AIDecisionTest, BlockingEnemyWithoutChargesCounterattacksAndEachAttackGivesOneBack) {
   behaviour->grabs = behaviour->blocks = true;
   behaviour->blockTime = 5.f;

@@ -121,6 +121,20 @@ TEST_F(AIMovementTest, KnockedBackEnemyLetsPhysicsCarryItUntilBackInLocomotion) 
   EXPECT_TRUE(agent->enabled());
 }
 
+// An enemy that shrugs off the knock-back still stops for it: its mover goes under
+// effect first, so the knock-back's timed interrupt starts no timer of its own.
+TEST_F(AIMovementTest, KnockBackOnAnUninterruptableEnemyStillInterruptsItsMover) {
+  Duel(6.f, {});
+  Frames(2);
+  enemy.stats->isInterruptable = false;
+  enemy.stats->DoDisplacementEffect(1.f, Vector3(1, 0, 0), 4.f);
+  EXPECT_EQ(mover->entityMovementState, MovementState::UnderEffect);
+  EXPECT_FALSE(mover->agent->enabled());
+  mover->entityBase->PlayState("SimpleLocomotion");
+  Frames(2);
+  EXPECT_NE(mover->entityMovementState, MovementState::UnderEffect) << "freed by its animation, not held";
+}
+
 TEST_F(AIMovementTest, EnemyKnockedBeyondReachOfTheMeshReturnsWhereItLastStoodOnIt) {
   Duel(30.f, {});
   NavMeshAgent* agent = mover->agent;

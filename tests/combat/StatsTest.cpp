@@ -154,7 +154,8 @@ TEST_F(StatsTest, UninterruptableFighterOnlyTakesDamage) {
   f.stats->DealShieldDamage(2);
   EXPECT_FALSE(f.stats->isStunned);
   EXPECT_EQ(f.root->GetComponent<EntityAirThrowability>()->myThrower.get(), nullptr);
-  EXPECT_EQ(f.stats->entityMovement->entityMovementState, EntityMovement::MovementState::Idle);
+  EXPECT_EQ(f.stats->entityMovement->entityMovementState, EntityMovement::MovementState::UnderEffect)
+      << "an enemy's mover stops for a knock-back that cannot move it";
   EXPECT_EQ(f.stats->shield, 8);
   EXPECT_FALSE(f.root->GetComponent<EntityBase>()->GetIsInState("OnHit")) << "no hit reaction";
   f.stats->isInterruptable = true;

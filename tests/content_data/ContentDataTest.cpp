@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "app/RegisterAllTypes.h"
 #include "core/AbilityData.h"
 #include "platform/anim/AnimatorController.h"
-#include "app/RegisterAllTypes.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Prefab.h"
 #include "platform/core/Scene.h"
@@ -121,7 +121,8 @@ TEST_F(ContentData, AbilitiesArmTheVolumeTheirAnimationOpens) {
                                                        // the enemies' slower blows, telegraphed in their wind-up
                                                        {"Slash", CastType::frontalBox},
                                                        {"Punch", CastType::frontalBox},
-                                                       {"Kick", CastType::frontalBox_Small}};
+                                                       {"Kick", CastType::frontalBox_Small},
+                                                       {"RisingCut", CastType::frontalBox_Wide}};
   // The chains start at these states; every other name is played as it stands.
   const std::map<std::string, std::string> firstStateOf = {{"DefaultMelee", "Melee_1"}, {"UpperCut", "UpperCut"}};
   const auto* controller = db_->Get<engine::AnimatorController>("animation/fighter");

@@ -55,7 +55,7 @@ const BadCase kCases[] = {
      },
      "every room budget is empty", false},
     {"a level counter past the end of the wave table",
-     [](AssetDatabase& db) { db.Get<IntSO>("waves/level_index")->Integer = 40; }, "is past the end of wave plan", true},
+     [](AssetDatabase& db) { db.Get<IntSO>("flow/level_count")->Integer = 40; }, "is past the end of wave plan", true},
     {"a level with no waves",
      [](AssetDatabase& db) {
        auto* plan = db.Get<WaveListListSO>("waves/plan");
@@ -77,6 +77,7 @@ TEST_P(BadInputTest, NamesTheFaultOnceAndTheLevelGoesOn) {
   testing_support::LogCapture log;
   Random::InitState(3);
   ASSERT_TRUE(scenes->LoadScene(SceneManager::kArena));
+  SetLevelFlowAside();
   c.breakIt(*db);
   Tick(12.f);
   EXPECT_EQ(Scene::FindObjectsOfType<Room>().size() > 1, c.roomsGrow) << c.what;

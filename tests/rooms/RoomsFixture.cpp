@@ -34,9 +34,14 @@ void ArenaTest::TearDown() {
 void ArenaTest::LoadArena(uint64_t seed) {
   Random::InitState(seed);
   ASSERT_TRUE(scenes->LoadScene(SceneManager::kArena));
+  SetLevelFlowAside();
   // Rooms grow over the first seconds and join their connectors 3 s after they start.
   Tick(12.f);
   for (NavMeshSurface* surface : Scene::FindObjectsOfType<NavMeshSurface>()) surface->BuildNavMesh();
+}
+
+void ArenaTest::SetLevelFlowAside() {
+  if (GameObject* flow = Scene::Find("Flow")) DestroyImmediate(flow);
 }
 
 std::vector<game::Room*> ArenaTest::Rooms() const { return Scene::FindObjectsOfType<game::Room>(); }

@@ -23,6 +23,9 @@ class ArenaTest : public testing_support::EngineTest {
   /// Loads the arena (build index 1) with the random source seeded by `seed`, and
   /// runs until the layout has stopped growing.
   void LoadArena(uint64_t seed);
+  /// The rooms are tested on their own: a won level would otherwise have the level flow load
+  /// the next arena over the rooms under test.
+  void SetLevelFlowAside();
   /// The rooms standing now.
   std::vector<game::Room*> Rooms() const;
   game::RoomGenerator* Generator() const;

@@ -27,7 +27,7 @@ PARAMETERS = [("MovementAmount", "float"), ("HitIndex", "float"), ("DeathIndex",
 LOCOMOTION = "SimpleLocomotion"
 # States that play once and hand back to locomotion at their end.
 ONE_SHOTS = ["Melee_%d" % i for i in range(1, 8)] + ["UpperCut"] + ["Heavy_%d" % i for i in range(1, 6)] + [
-    "Slash", "Punch", "Kick", "SpearThrust", "LineCast", "MediumLineCast", "LongCast", "ConeCast", "GroundSlam",
+    "Slash", "Punch", "Kick", "SpearThrust", "RisingCut", "LineCast", "MediumLineCast", "LongCast", "ConeCast", "GroundSlam",
     "JumpSlam", "GroundCast", "TEI", "Ranged1", "Ranged2", "Ranged3", "Parry", "ParryReact", "Dodge", "Buff", "Grab",
     "OnHit", "OnHit_Alt"]
 

@@ -216,7 +216,9 @@ def build():
     add(attack("Kick", "frontalBox_Small", 0.4, 0.55, 0.9, *kick_r))
     spear = (arms((20, 0, 20), (-100, 0, 0), (-30, 0, -30), (-90, 0, 0), Chest=(0, 30, 0), Spine=(-5, 0, 0)),
              arms((-85, 0, 0), (-2, 0, 0), (-80, 0, -20), (-30, 0, 0), base=LUNGE, Chest=(6, -20, 0)))
-    add(attack("SpearThrust", "frontalBox_Spear", 0.3, 0.46, 0.8, *spear))
+    add(attack("SpearThrust", "frontalBox_Spear", 0.38, 0.54, 0.88, *spear))
+    # The enemies' uppercut: the player's launcher with a wind-up one can read and dodge.
+    add(attack("RisingCut", "frontalBox_Wide", 0.4, 0.56, 0.9, *upper))
 
     # --- casts ---
     push = (pose(SQUARE, Spine=(-10, 0, 0), **ARMS_BACK), pose(LUNGE, Spine=(12, 0, 0), **ARMS_FORWARD))
@@ -337,7 +339,7 @@ def build():
 # "close" or seconds. They go to AnimatorSoundHelper and AnimatorVisualHelper.
 _WOOSH = [("open", "PlayMeleeWoosh", None)]
 PRESENTATION = {name: _WOOSH for name in ["Melee_%d" % i for i in range(1, 8)] + ["UpperCut"] +
-                ["Heavy_%d" % i for i in range(1, 6)] + ["Slash", "Punch", "Kick", "SpearThrust", "Grab"]}
+                ["Heavy_%d" % i for i in range(1, 6)] + ["Slash", "Punch", "Kick", "SpearThrust", "RisingCut", "Grab"]}
 PRESENTATION.update({
     "LineCast": [("open", "DoLineCastFX", None), ("open", "PlayMeleeWoosh", None)],
     "MediumLineCast": [("open", "DoLineCastFX", None), ("open", "PlayMeleeWoosh", None)],

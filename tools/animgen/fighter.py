@@ -18,6 +18,7 @@ MAT = {k: "materials/fighter_" + k for k in ("white", "gold", "skin", "dark", "s
                                               "glow_violet", "glow_amber", "steel", "wood")}
 MAT["glow_green"] = "materials/pickup_glow"
 MAT["telegraph"] = "materials/telegraph"
+MAT["telegraph_edge"] = "materials/fighter_telegraph_edge"
 
 MODEL = "HeightController/Model"
 
@@ -275,9 +276,12 @@ def model():
     volumes = [volume_ref(i) for i in range(len(SLOTS))]
     return node("Model", components=[
         {"type": "Animator", "controller": "animation/fighter"},
+        # The abilities swapped into an armed slot mid-swing: the strike back after a parry,
+        # the aerial follow-up and the two kicks of the light chain.
         {"type": "AnimatorCastColliderHelp", "timedGroundBoxCollider": volume_ref(6), "castColliderList": volumes,
          "AOEPos": ref("AOEPos", "Transform"), "TGList": [ref("Telegraphs/" + SLOTS[s][0]) for s in TELEGRAPHS],
-         "is2h": False},
+         "is2h": False, "kick1Ability": "abilities/kick_1", "kickLaunchAbility": "abilities/kick_launch",
+         "cheekyAerial": "abilities/cheeky_aerial", "theCheekiest": "abilities/parry_counter"},
         visual_helper(),
         {"type": "AddForceAnimationHelper", "orientation": ref("", "Transform"), "rb": ref("", "Rigidbody")},
         sound_helper(),
@@ -388,15 +392,24 @@ def hit_volumes():
     return node("HitVolumes", children=kids)
 
 
+# The outline is the warning: it shows the whole danger zone the moment the wind-up
+# starts, so its size is readable long before the strike; the fill grows inside it
+# from the zone's centre and reaches the edge as the volume opens.
+EDGE = 0.07
+
+
 def telegraphs():
     kids = []
     for slot in TELEGRAPHS:
         kind, pos, rot, size = SHAPES[slot]
         sx, _, sz = size
-        shape = node("Shape", (pos[0], 0.03, pos[2]), rot, (sx, 0.02, sz), [mesh("Cube", "telegraph", False)])
-        # Grows from the fighter outward; the shape keeps the volume's footprint.
-        kids.append(node(SLOTS[slot][0], components=[{"type": "ScaleTelegraph", "scaleSpeed": 2.5}],
-                         children=[shape], active=False))
+        edges = [("Edge_N", (0, 0, (sz - EDGE) / 2), (sx, 0.02, EDGE)), ("Edge_S", (0, 0, -(sz - EDGE) / 2), (sx, 0.02, EDGE)),
+                 ("Edge_E", ((sx - EDGE) / 2, 0, 0), (EDGE, 0.02, sz)), ("Edge_W", (-(sx - EDGE) / 2, 0, 0), (EDGE, 0.02, sz))]
+        outline = node("Outline", (pos[0], 0.04, pos[2]), rot, children=[
+            node(n, p, None, sc, [mesh("Cube", "telegraph_edge", False)]) for n, p, sc in edges])
+        fill = node("Fill", (pos[0], 0.03, pos[2]), rot, components=[{"type": "ScaleTelegraph", "scaleSpeed": 2.5}],
+                    children=[node("Shape", scale=(sx, 0.02, sz), components=[mesh("Cube", "telegraph", False)])])
+        kids.append(node(SLOTS[slot][0], children=[outline, fill], active=False))
     return node("Telegraphs", children=kids)
 
 
@@ -420,8 +433,10 @@ def template(mover=None):
         {"type": "EntityController", "playerEnemyDetector": ref("EnemyDetector"),
          "targetManager": ref("", "PlayerTargetManager")},
         # The player's values and loadout by default; an enemy type names its own.
-        {"type": "PlayerStats", "enabled": False, "entityData": PLAYER_DATA},
-        {"type": "AIStats", "enabled": False, "entityData": PLAYER_DATA},
+        # Each role announces its death: the scene's flow listens for the player's, and the
+        # player's own detector and the combat room's spawner for an enemy's.
+        {"type": "PlayerStats", "enabled": False, "entityData": PLAYER_DATA, "onPlayerDie": PLAYER_DEATH},
+        {"type": "AIStats", "enabled": False, "entityData": PLAYER_DATA, "OnEnemyDeath": ENEMY_DEATH},
         {"type": "PlayerMovement", "enabled": False, "entityData": PLAYER_DATA},
         mover or {"type": "AIBasicMovement", "enabled": False, "entityData": PLAYER_DATA},
         # Launches raise the body, not the root: the root stays on the floor.
@@ -444,6 +459,14 @@ def template(mover=None):
         {"type": "HitEffect", "enabled": False, "stopTime": 0.05, "sloTime": 0.08,
          "scc": ref("HitVolumes/Block", "ShieldCastCollider")},
         {"type": "PlayerTargetManager"},
+        # What the player hears; the assembly keeps these on the player and strips them from
+        # enemies. A landed hit feeds targeting and the combo (which skip all but enemies) and
+        # the hit-stop (which skips hits on the player); a dead enemy leaves the auto-aim list.
+        {"type": "GameObjectEventListener", "Event": HIT_CHANNEL, "Response": [
+            {"target": "", "component": "PlayerTargetManager", "method": "OnEnemyHit"},
+            {"target": "", "component": "HitEffect", "method": "TimeEffect"}]},
+        {"type": "GameObjectEventListener", "Event": ENEMY_DEATH, "Response": [
+            {"target": "EnemyDetector", "component": "PlayerEnemyManager", "method": "OnEnemyDied"}]},
     ]
     children = [
         node("HeightController", children=[model()]),
@@ -455,7 +478,8 @@ def template(mover=None):
         node("BloodDecalPos", (0, 0.02, 0)),
         node("AirCollisionDetector", components=[
             {"type": "SphereCollider", "isTrigger": True, "center": [0, 0.9, 0], "radius": 0.6},
-            {"type": "AirCollisionDetector"}]),
+            # A flying body that strikes another is a landed hit like any other.
+            {"type": "AirCollisionDetector", "OnHit": HIT_CHANNEL}]),
         node("EnemyDetector", components=[{"type": "SphereCollider", "isTrigger": True, "radius": 7.0},
                                           {"type": "PlayerEnemyManager"}]),
     ]
@@ -466,6 +490,8 @@ ORB_ID = "prefabs/fighter_orb_id"
 PLAYER_DATA = "fighters/player"
 CAST_CHANNEL = "events/fighter_cast"
 HIT_CHANNEL = "events/fighter_hit"
+ENEMY_DEATH = "events/enemy_death"
+PLAYER_DEATH = "events/player_death"
 
 
 def orb():
@@ -474,7 +500,7 @@ def orb():
         {"type": "Rigidbody", "mass": 1, "useGravity": False, "collisionDetectionMode": "ContinuousSpeculative"},
         {"type": "SphereCollider", "isTrigger": True, "radius": 0.25},
         {"type": "RangedCastCollider", "myCollider": ref("", "SphereCollider"), "rb": ref("", "Rigidbody"),
-         "myPoolID": ORB_ID},
+         "myPoolID": ORB_ID, "OnHit": HIT_CHANNEL},
     ], "children": [node("Mesh", scale=(0.35, 0.35, 0.35), components=[mesh("Sphere", "glow_cyan", False)])]}
 
 
@@ -495,6 +521,7 @@ def materials():
         "fighter_glow_amber": lit([1.0, 0.7, 0.2, 1], emission=[0.8, 0.5, 0.1, 1]),
         "fighter_steel": lit([0.72, 0.75, 0.8, 1], gloss=0.85),
         "fighter_wood": lit([0.42, 0.27, 0.15, 1], gloss=0.2),
+        "fighter_telegraph_edge": {"type": "Material", "shader": "Unlit", "properties": {"_Color": [1.0, 0.22, 0.08, 0.9]}},
     }
 
 

@@ -55,6 +55,8 @@ EFFECTS = {
                              shapeRadius=0.6)],
 }
 
+FORWARD_SPRAYS = ("line_cast", "cone_cast")
+
 # The rotations the decals carry on their templates: flat on the floor.
 DECALS = [
     ("blood_decal_1", (0.9, 0.012, 0.7), 0),
@@ -93,6 +95,10 @@ def audio_source():
 def write(assets):
     out = os.path.join(assets, "prefabs", "fx")
     docs = {name: {"name": name, "components": comps} for name, comps in EFFECTS.items()}
+    # Particles leave along the emitter's up axis; the casts' sprays must fly along the
+    # caster's facing (the effect's forward), so they sit on a child turned onto it.
+    for name in FORWARD_SPRAYS:
+        docs[name] = {"name": name, "children": [node("Spray", rotation=(90, 0, 0), components=EFFECTS[name])]}
     for name, scale, yaw in DECALS:
         docs[name] = decal(name, scale, yaw)
     docs["audio_source"] = audio_source()

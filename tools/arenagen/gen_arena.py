@@ -10,6 +10,10 @@ root: python3 tools/arenagen/gen_arena.py
 import copy
 import json
 import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import flow_ui  # noqa: E402  the level flow's shared screens
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "assets")
 ROOM_SPACING = 28.0
@@ -304,7 +308,7 @@ def room(name, kind, size, half, combat, simple=(), timed=(), props=(), pickups=
         children.append({
             "name": "Spawner",
             "components": [
-                {"type": "Spawner", "levelIndex": "waves/level_index", "waveListList": plan, "spawntime": 2.0,
+                {"type": "Spawner", "levelIndex": "flow/level_count", "waveListList": plan, "spawntime": 2.0,
                  "Spawnpoints": [ref("SpawnPoints/SpawnPoint_%d" % k) for k in range(len(points))],
                  "onWIn": "events/level_won"},
                 {"type": "OnCollisionSpawn"},
@@ -326,6 +330,8 @@ def apply_overrides(root, overrides):
         node = root
         for part in [p for p in o.get("path", "").split("/") if p]:
             node = next(c for c in node.get("children", []) if c.get("name") == part)
+        if "active" in o:
+            node["active"] = o["active"]
         if "fields" not in o:
             continue
         comp = next(c for c in node["components"] if c["type"] == o["component"] or
@@ -343,6 +349,9 @@ def enemies():
             if o.get("component") == "AIStats":
                 o["fields"]["OnEnemyDeath"] = "events/enemy_death"
         apply_overrides(template, src["overrides"])
+        # A kind's size (the Brute's bulk, the Warlord's) is its instance scale in the sandbox.
+        if "scale" in src.get("transform", {}):
+            template.setdefault("transform", {})["scale"] = src["transform"]["scale"]
         template["name"] = kind.capitalize()
         write("prefabs/enemies/" + kind, template)
         write("waves/enemies/" + kind, {"type": "GameObjectSO", "Prefab": "prefabs/enemies/" + kind})
@@ -390,7 +399,6 @@ def plans():
             write(lid, {"type": "WaveListSO", "WaveList": ids})
             lists.append(lid)
         write("waves/" + plan, {"type": "WaveListListSO", "WaveListList": lists})
-    write("waves/level_index", {"type": "IntSO", "Name": "Level being played (0 is the first)", "Integer": 0})
     write("events/enemy_death", {"type": "GameObjectEvent"})
     write("events/level_won", {"type": "GameEvent"})
 
@@ -451,9 +459,13 @@ def scene():
     by_name = {o.get("name"): o for o in sandbox["objects"]}
     arena = json.load(open(os.path.join(ROOT, "scenes", "arena.json")))
     managers = copy.deepcopy(next(o for o in arena["objects"] if o["name"] == "Managers"))
-    pools = [{"prefab": "prefabs/fighter_orb", "size": 24}]
-    # What the rooms' decoration grids scatter.
-    pools += [{"prefab": "prefabs/props/" + k, "size": 48} for k in ("deco_rock", "deco_tuft")]
+    # The fighters' projectiles, hit bursts, gore and sound sources come from the same pools as in the sandbox,
+    # and the rooms' decoration grids scatter rocks and tufts.
+    sandbox_pooler = next(c for c in by_name["Managers"]["components"] if c["type"] == "ObjectPooler")
+    pools = copy.deepcopy(sandbox_pooler["pools"])
+    for k in ("deco_rock", "deco_tuft"):
+        if not any(p["prefab"] == "prefabs/props/" + k for p in pools):
+            pools.append({"prefab": "prefabs/props/" + k, "size": 48})
     pools += [{"prefab": "prefabs/enemies/" + k, "size": 2 if k == "warlord" else 4} for k in KINDS]
     # Hit effects, gore, decals and the sound objects, as the sandbox sizes them.
     sandbox_managers = by_name["Managers"]["components"]
@@ -480,20 +492,23 @@ def scene():
     ending = {"name": "LevelEnd", "components": [
         {"type": "LevelEndLog"},
         {"type": "GameEventListener", "Event": "events/level_won",
-         "Response": [{"target": "LevelEnd", "component": "LevelEndLog", "method": "OnLevelWon"}]},
+         "Response": [{"target": "LevelEnd", "component": "LevelEndLog", "method": "OnLevelWon"},
+                      {"target": "Flow", "component": "LevelManager", "method": "Win"}]},
         {"type": "GameEventListener", "Event": "events/player_death",
          "Response": [{"target": "Managers", "component": "GameStateManager", "method": "OnPlayerDied"},
-                      {"target": "LevelEnd", "component": "LevelEndLog", "method": "OnPlayerDied"}]},
+                      {"target": "LevelEnd", "component": "LevelEndLog", "method": "OnPlayerDied"},
+                      {"target": "Flow", "component": "LevelManager", "method": "Lose"}]},
     ]}
     nav = {"name": "Navigation", "components": [
         {"type": "NavMeshSurface", "agentRadius": 0.45, "agentHeight": 2.0, "layerMask": ~(1 << ROOM_LAYER)}]}
     rig = copy.deepcopy(by_name["CameraRig"])
-    # The camera hangs from the rig through the shake mount, as in the sandbox.
-    shake = next(c for c in rig["children"] if c["name"] == "CameraShake")
-    camera = next(c for c in shake["children"] if c["name"] == "Main Camera")
+    # The sandbox's bounds fit its one room; the arena's view roams the whole layout.
+    rig["components"] = [c for c in rig["components"] if c["type"] != "CameraBounds"]
+    camera = rig
+    while not any(c["type"] == "Camera" for c in camera.get("components", [])):
+        camera = camera["children"][0]
     next(c for c in camera["components"] if c["type"] == "Camera")["farClipPlane"] = 400
-    rig["components"].append({"type": "DevViewpoints",
-                              "cameraTransform": ref("CameraRig/CameraShake/Main Camera", "Transform"),
+    rig["components"].append({"type": "DevViewpoints", "cameraTransform": ref("CameraRig/CameraShake/Main Camera", "Transform"),
                               "sun": ref("Sun", "Light"),
                               "fixedPositions": [[0, 30, -30], [40, 24, 0]],
                               "fixedAngles": [[45, 0, 0], [40, -90, 0]],
@@ -507,15 +522,24 @@ def scene():
     for o in player["overrides"]:
         if o.get("component") == "PlayerStats":
             o["fields"]["onPlayerDie"] = "events/player_death"
-    hud = copy.deepcopy(by_name["HUD"])
+    # The HUD is the sandbox's play canvas under the level flow's shared screens (win, lose,
+    # pause, loading), so the arena joins the loop menu -> arena -> next level or retry.
+    ui = by_name["UI"]
+    hud = copy.deepcopy(next(c for c in ui["children"] if c["name"] == "PlayUI"))
     for c in hud["children"]:
         if c["name"] == "Title":
             for comp in c["components"]:
                 if comp["type"] == "Text":
                     comp["text"] = "ARENA  -  clear a combat room"
-    hud["children"].append(dev_panel())
-    objects = [managers, copy.deepcopy(by_name["Ambience"]), copy.deepcopy(by_name["PlayerHitFeedback"]), ending,
-               copy.deepcopy(by_name["Sun"]), rig, nav, player, hud]
+    hud = json.loads(json.dumps(hud).replace('"HUD/', '"UI/PlayUI/'))
+    hud["children"].append(json.loads(json.dumps(dev_panel()).replace('"HUD/', '"UI/PlayUI/')))
+    rig = json.loads(json.dumps(rig).replace('"HUD/', '"UI/PlayUI/'))
+    win = [("NextButton", "NEXT", [flow_ui.flow_call("LoadLevel")]), ("MenuButton", "MENU", [flow_ui.flow_call("ToMenu")])]
+    lose = [("RetryButton", "RETRY", [flow_ui.flow_call("ResetLevel"), flow_ui.flow_call("ToArena")]),
+            ("MenuButton", "MENU", [flow_ui.flow_call("ResetLevel"), flow_ui.flow_call("ToMenu")])]
+    objects = [managers, copy.deepcopy(by_name["Ambience"]), ending,
+               copy.deepcopy(by_name["Sun"]), rig, nav, player, flow_ui.flow_object(1),
+               flow_ui.ui_root(hud, win, lose)]
     write("scenes/arena", {"name": "arena", "objects": objects})
 
 

@@ -162,6 +162,8 @@ bool SdlMousePresent() {
   return platform != "Android" && platform != "iOS";
 }
 
+bool SdlTouchScreenPresent() { return SDL_GetNumTouchDevices() > 0; }
+
 void HandleSdlEvent(const SDL_Event& ev) {
   using K = InputEvent::Kind;
   switch (ev.type) {

@@ -20,4 +20,7 @@ void ConfigureSdlInput();
 /// SDL 2 cannot list mice, so this goes by the platform.
 bool SdlMousePresent();
 
+/// True when SDL knows a touch screen (a phone, a tablet, a desktop touch panel).
+bool SdlTouchScreenPresent();
+
 }  // namespace engine

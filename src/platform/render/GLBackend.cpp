@@ -118,6 +118,12 @@ class GLBackend final : public RenderBackend {
   std::unordered_map<const Mesh*, std::pair<uint64_t, GpuMesh>> meshes_;
   GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
   int targetW_ = 0, targetH_ = 0;
+  // The scene is drawn multisampled where the GPU can, then resolved into the scene
+  // image the post pass reads: edges stop shimmering as the camera moves.
+  void ResizeMultisample(int w, int h, GLenum colorFormat);
+  GLuint msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
+  int msaaSamples_ = 0;
+  bool msaaReported_ = false;
   GLuint shadowFbo_ = 0, shadowMap_ = 0;
   int shadowSize_ = 0;
   GLuint emptyVao_ = 0;
@@ -170,6 +176,9 @@ GLBackend::~GLBackend() {
   for (Program* p : {&lit_, &depth_, &particle_, &post_, &text_, &sky_})
     if (p->id) glDeleteProgram(p->id);
   glDeleteFramebuffers(1, &sceneFbo_);
+  glDeleteFramebuffers(1, &msaaFbo_);
+  glDeleteRenderbuffers(1, &msaaColor_);
+  glDeleteRenderbuffers(1, &msaaDepth_);
   glDeleteTextures(1, &sceneColor_);
   glDeleteTextures(1, &sceneDepth_);
   glDeleteFramebuffers(1, &shadowFbo_);
@@ -230,8 +239,10 @@ void GLBackend::ResizeTargets(int w, int h) {
   glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor_, 0);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, sceneDepth_, 0);
+  GLenum colorFormat = GL_RGBA16F;
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
     // Plain ES 3.0 GPUs may not render into half floats: fall back to 8 bits a channel.
+    colorFormat = GL_RGBA8;
     glBindTexture(GL_TEXTURE_2D, sceneColor_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE)
@@ -239,6 +250,41 @@ void GLBackend::ResizeTargets(int w, int h) {
     else
       Log(fmt::format("Renderer: the {}x{} scene image is incomplete on this GPU", w, h));
   }
+  ResizeMultisample(w, h, colorFormat);
+}
+
+void GLBackend::ResizeMultisample(int w, int h, GLenum colorFormat) {
+  GLint maxSamples = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  msaaSamples_ = std::min(4, int(maxSamples));
+  if (msaaSamples_ < 2) {
+    msaaSamples_ = 0;
+    return;
+  }
+  if (!msaaFbo_) {
+    glGenFramebuffers(1, &msaaFbo_);
+    glGenRenderbuffers(1, &msaaColor_);
+    glGenRenderbuffers(1, &msaaDepth_);
+  }
+  while (glGetError() != GL_NO_ERROR) {
+  }  // earlier errors are not this allocation's
+  // The same formats as the scene image, so the resolve is a plain blit.
+  glBindRenderbuffer(GL_RENDERBUFFER, msaaColor_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, msaaSamples_, colorFormat, w, h);
+  glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, msaaSamples_, GL_DEPTH_COMPONENT24, w, h);
+  glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaaDepth_);
+  if (glGetError() != GL_NO_ERROR || glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    if (!msaaReported_)
+      Log(fmt::format("Renderer: no {}x multisampled scene image on this GPU; edges are drawn without it",
+                      msaaSamples_));
+    msaaReported_ = true;
+    msaaSamples_ = 0;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
 }
 
 void GLBackend::ResizeShadowMap(int size) {
@@ -419,18 +465,27 @@ void GLBackend::RenderScene(const FrameData& f) {
   glDisable(GL_BLEND);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   if (f.shadows) DrawShadowMap(f);
-  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, msaaSamples_ ? msaaFbo_ : sceneFbo_);
   glViewport(0, 0, width_, height_);
   glClearColor(f.clearColor.r, f.clearColor.g, f.clearColor.b, 1.f);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (!f.hasCamera) return;
-  if (f.sky) DrawSky(f);
-  DrawOpaque(f);
-  DrawParticles(f);
-  glBindVertexArray(0);
+  if (f.hasCamera) {
+    if (f.sky) DrawSky(f);
+    DrawOpaque(f);
+    DrawParticles(f);
+    glBindVertexArray(0);
+  }
+  if (msaaSamples_) {
+    // Resolve: the post pass reads the scene image and its depth.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, sceneFbo_);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+  }
 }
 
 void GLBackend::RenderPost(const FrameData& f, const std::vector<TextItem>& text) {

@@ -7,6 +7,7 @@
 #include "platform/render/PostProcessing.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/SceneFog.h"
 
 namespace engine {
 
@@ -52,6 +53,10 @@ void RegisterRenderTypes() {
       .Field("shadows", &Light::shadows)
       .Field("shadowStrength", &Light::shadowStrength)
       .Field("shadowBias", &Light::shadowBias);
+  RegisterType<SceneFog, Component>("SceneFog")
+      .Field("color", &SceneFog::color)
+      .Field("startDistance", &SceneFog::startDistance)  // metres
+      .Field("endDistance", &SceneFog::endDistance);     // metres, beyond startDistance
   RegisterType<ParticleSystem, Component>("ParticleSystem")
       .Field("duration", &ParticleSystem::duration)
       .Field("looping", &ParticleSystem::looping)

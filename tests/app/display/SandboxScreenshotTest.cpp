@@ -68,6 +68,7 @@ TEST_P(SandboxScreenshot, ShowsEveryFighterAndTheControls) {
   options.host.screenshot = png.string();
   options.host.dataDir = (dir / "data").string();
   options.host.gles = gles;
+  options.touchControls = true;  // a desktop window hides the on-screen controls in keyboard mode
   struct Seen {
     std::string name;
     engine::Vector3 screen;
