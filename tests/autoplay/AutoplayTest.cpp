@@ -50,11 +50,10 @@ TEST_P(AutoplaySandbox, BotKillsEnemiesAndNothingGoesWrong) {
 
   EXPECT_TRUE(result.autoplay);
   EXPECT_GT(result.kills, 0) << game::AutoplaySummary(result);
-  EXPECT_LE(result.deaths, 1);
   EXPECT_GT(result.frames, 0);
-  // A run that ends early did so because one side was wiped out.
+  // A death is retried from the lose screen, so a run that ends early did so on a won level.
   if (result.frames < 90 * 60 - 1) {
-    EXPECT_TRUE(result.levelsWon == 1 || result.deaths == 1);
+    EXPECT_EQ(result.levelsWon, 1) << game::AutoplaySummary(result);
   }
   EXPECT_TRUE(log.bad.empty()) << log.bad.size() << " bad lines, first: " << log.bad.front();
 }

@@ -55,7 +55,7 @@ const BadCase kCases[] = {
      },
      "every room budget is empty", false},
     {"a level counter past the end of the wave table",
-     [](AssetDatabase& db) { db.Get<IntSO>("waves/level_index")->Integer = 40; }, "is past the end of wave plan", true},
+     [](AssetDatabase& db) { db.Get<IntSO>("flow/level_count")->Integer = 40; }, "is past the end of wave plan", true},
     {"a level with no waves",
      [](AssetDatabase& db) {
        auto* plan = db.Get<WaveListListSO>("waves/plan");
@@ -78,6 +78,9 @@ TEST_P(BadInputTest, NamesTheFaultOnceAndTheLevelGoesOn) {
   Random::InitState(3);
   ASSERT_TRUE(scenes->LoadScene(SceneManager::kArena));
   c.breakIt(*db);
+  // A won level brings the next one; with ads the win screen waits for a
+  // control, so this level's rooms stay to be checked.
+  db->Get<BooleanSO>("flow/ads_enabled")->Boolean = true;
   Tick(12.f);
   EXPECT_EQ(Scene::FindObjectsOfType<Room>().size() > 1, c.roomsGrow) << c.what;
 
