@@ -224,11 +224,9 @@ def camera_path(scene):
     return "CameraRig/CameraShake/Main Camera" if find_child(rig, "CameraShake") else "CameraRig/Main Camera"
 
 
-def sandbox():
-    path = "assets/scenes/sandbox.json"
-    scene = json.load(open(path))
-    objs = [o for o in scene["objects"] if o["name"] not in ("HUD", "UI", "Flow", "ClearWin", "PlayerHitListener", "LevelWonListener")]
-    # The first run moves the old HUD under the shared screens; later runs rebuild from there.
+def play_canvas(scene):
+    """The scene's HUD as the shared screens' "PlayUI". The first run moves the old HUD under the shared screens;
+    later runs rebuild from there."""
     ui = next((o for o in scene["objects"] if o["name"] == "UI"), None)
     if ui:
         hud = next(c for c in ui["children"] if c["name"] == "PlayUI")
@@ -236,6 +234,14 @@ def sandbox():
         hud = next(o for o in scene["objects"] if o["name"] == "HUD")
         hud = json.loads(json.dumps(hud).replace('"HUD/', '"UI/PlayUI/'))
     hud["name"] = "PlayUI"
+    return hud
+
+
+def sandbox():
+    path = "assets/scenes/sandbox.json"
+    scene = json.load(open(path))
+    objs = [o for o in scene["objects"] if o["name"] not in ("HUD", "UI", "Flow", "ClearWin", "PlayerHitListener", "LevelWonListener")]
+    hud = play_canvas(scene)
     keep = [c for c in hud["children"] if c["name"] not in ("Title", "HealthBar", "ShieldBar", "ComboPopup", "Coins", "PauseButton")]
     hud["children"] = [bar("HealthBar", -20, [0.85, 0.15, 0.15, 1]), bar("ShieldBar", -52, [0.3, 0.65, 1, 1]),
                        coin_counter((24, -88))] + keep + [combo_popup(), pause_button()]
@@ -273,6 +279,35 @@ def sandbox():
             ("MenuButton", "MENU", [flow_call("ResetLevel"), flow_call("ToMenu")])]
     scene["objects"] = objs + extra + [ui_root(hud, win, lose)]
     write(path, scene)
+
+
+def arena():
+    """Joins the arena to the level flow: the flow manager, the shared screens around the arena's HUD, the win and
+    death channels handed to the flow, and the rooms' spawners reading the flow's count of won levels. Safe to run
+    again after the arena scene or its rooms are regenerated."""
+    path = "assets/scenes/arena.json"
+    scene = json.load(open(path))
+    hud = play_canvas(scene)
+    objs = [o for o in scene["objects"]
+            if o["name"] not in ("HUD", "UI", "Flow", "LevelWonListener", "PlayerDeathListener")]
+    extra = [flow_object(1),
+             listener("LevelWonListener", "events/level_won", [flow_call("Win")]),
+             listener("PlayerDeathListener", "events/player_death", [flow_call("Lose")])]
+    win = [("NextButton", "NEXT", [flow_call("LoadLevel")]), ("MenuButton", "MENU", [flow_call("ToMenu")])]
+    lose = [("RetryButton", "RETRY", [flow_call("ResetLevel"), flow_call("ToArena")]),
+            ("MenuButton", "MENU", [flow_call("ResetLevel"), flow_call("ToMenu")])]
+    scene["objects"] = objs + extra + [ui_root(hud, win, lose)]
+    # The arena's generator writes one-space indents; keep them so both tools' diffs stay small.
+    with open(path, "w") as f:
+        json.dump(scene, f, indent=1)
+    # Each won level brings the next level's waves.
+    for room in ("first", "medium", "large", "chip", "boss"):
+        room_path = "assets/prefabs/rooms/%s.json" % room
+        text_in = open(room_path).read()
+        text_out = text_in.replace('"levelIndex": "waves/level_index"', '"levelIndex": "flow/level_count"')
+        if text_out != text_in:
+            with open(room_path, "w") as f:
+                f.write(text_out)
 
 
 def managers(path):
@@ -330,5 +365,6 @@ def tutorial():
 
 if __name__ == "__main__":
     sandbox()
+    arena()
     menu()
     tutorial()

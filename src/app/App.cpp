@@ -8,6 +8,7 @@
 #include "app/DesktopControls.h"
 #include "app/RegisterAllTypes.h"
 #include "app/Scenes.h"
+#include "app/StateHash.h"
 #include "arena/DevViewpoints.h"
 #include "autoplay/AutoplayBot.h"
 #include "platform/core/Scene.h"
@@ -85,6 +86,7 @@ int RunApp(const AppOptions& options, AppResult* resultOut) {
   hooks.done = [&] { return bot && bot->finished(); };
   hooks.defaultMaxSeconds = [&] { return bot ? kDefaultAutoplaySeconds : 0.f; };
   hooks.finishing = [&] {
+    result.stateHash = StateHash();
     if (!bot) return;
     AutoplayBot::Score score = bot->score();
     result.autoplay = true;
@@ -98,6 +100,7 @@ int RunApp(const AppOptions& options, AppResult* resultOut) {
     result.frames = measured.frames;
     result.meanMs = measured.meanMs;
     result.worstMs = measured.worstMs;
+    std::printf("state_hash=%016llx\n", static_cast<unsigned long long>(result.stateHash));
     if (result.autoplay) std::printf("%s\n", AutoplaySummary(result).c_str());
   };
   int code = engine::RunHost(host, hooks);

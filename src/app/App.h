@@ -2,6 +2,7 @@
 // game's), a run of the game on the engine's host, and the summary it prints.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -27,6 +28,8 @@ struct AppResult {
   double meanMs = 0, worstMs = 0;
   bool autoplay = false;
   int levelsWon = 0, kills = 0, deaths = 0, coins = 0;
+  /// Where the run ended (StateHash), printed as "state_hash=H" before the autoplay line.
+  uint64_t stateHash = 0;
 };
 
 /// The autoplay summary line: "autoplay: levels_won=W kills=K deaths=D coins=C frames=F mean_ms=M worst_ms=X".

@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <vector>
 
+#include "arena/LevelEndLog.h"
+#include "autoplay/ArenaRoute.h"
 #include "combat/EntityCasting.h"
 #include "core/EntityActionHolder.h"
 #include "core/EntityActionManager.h"
@@ -134,8 +137,8 @@ AutoplayBot::~AutoplayBot() { engine_.RemoveSystem(systemId_); }
 
 AutoplayBot::Score AutoplayBot::score() const {
   Score s;
-  s.kills = killsBefore_ + enemiesDead_;
-  s.deaths = playerDead_ ? 1 : 0;
+  s.kills = kills_;
+  s.deaths = deaths_;
   s.levelsWon = levelsWon_;
   s.coins = coinsRead_ ? std::max(0, PlayerPrefs::GetInt("coins") - coinsAtStart_) : 0;
   return s;
@@ -165,47 +168,56 @@ void AutoplayBot::Observe() {
     coinsAtStart_ = PlayerPrefs::GetInt("coins");
     coinsRead_ = true;
   }
-  Scene::FindGameObjectsWithTag("Player", players_);
-  const std::vector<GameObject*>& players = players_;
-  if (!players.empty()) {
-    playerSeen_ = true;
-    // The next level is the arena loaded anew, with a new player in it.
-    if (players.front()->GetInstanceID() != levelPlayerId_) {
-      if (levelPlayerId_ != 0) StartLevel();
-      levelPlayerId_ = players.front()->GetInstanceID();
-      hasWinScreen_ = false;
-      for (Transform* t : Scene::FindObjectsOfType<Transform>(true)) hasWinScreen_ |= t->gameObject()->name == "WinUI";
+  std::vector<GameObject*> players = Scene::FindGameObjectsWithTag("Player");
+  if (players.empty()) {
+    // Between scenes, or on the title screen: nothing to count.
+    aliveLastFrame_.clear();
+    finished_ = levelsWon_ >= levels_;
+    return;
+  }
+  // The next level (or a retry) is the arena loaded anew, with a new player in it.
+  if (players.front()->GetInstanceID() != levelPlayerId_) {
+    StartLevel();
+    levelPlayerId_ = players.front()->GetInstanceID();
+    hasWinScreen_ = hasLoseScreen_ = false;
+    for (Transform* t : Scene::FindObjectsOfType<Transform>(true)) {
+      hasWinScreen_ |= t->gameObject()->name == "WinUI";
+      hasLoseScreen_ |= t->gameObject()->name == "LoseUI";
     }
-    if (!Alive(players.front())) playerDead_ = true;
   }
-  // An enemy that was seen and is no longer found alive (dead, or taken away
-  // after its death) counts as a kill.
-  alive_.clear();
-  Scene::FindGameObjectsWithTag("Enemy", enemies_);
-  for (GameObject* enemy : enemies_) {
-    if (!enemy->GetComponent<EntityStats>()) continue;
-    enemiesSeen_.insert(enemy->GetInstanceID());
-    if (Alive(enemy)) alive_.push_back(enemy->GetInstanceID());
+  if (!Alive(players.front()) && !playerDead_) {
+    playerDead_ = true;
+    ++deaths_;
   }
-  std::sort(alive_.begin(), alive_.end());
-  enemiesDead_ = 0;
-  for (int64_t id : enemiesSeen_) enemiesDead_ += !std::binary_search(alive_.begin(), alive_.end(), id);
+  std::set<int64_t> alive;
+  for (GameObject* enemy : Scene::FindGameObjectsWithTag("Enemy"))
+    if (enemy->GetComponent<EntityStats>() && Alive(enemy)) alive.insert(enemy->GetInstanceID());
+  for (int64_t id : aliveLastFrame_)
+    if (!alive.count(id)) ++kills_;
+  enemySeen_ |= !alive.empty();
+  aliveLastFrame_ = std::move(alive);
   if (!levelCounted_ && !playerDead_) {
-    bool won = hasWinScreen_ ? Scene::Find("WinUI") != nullptr
-                             : !enemiesSeen_.empty() && size_t(enemiesDead_) == enemiesSeen_.size();
+    bool won = false;
+    if (hasWinScreen_) {
+      won = Scene::Find("WinUI") != nullptr;
+    } else if (auto* end = Scene::FindObjectOfType<LevelEndLog>()) {
+      won = end->won;
+    } else {
+      won = enemySeen_ && aliveLastFrame_.empty();
+    }
     if (won) {
       levelCounted_ = true;
       ++levelsWon_;
     }
   }
-  finished_ = playerDead_ || levelsWon_ >= levels_;
+  finished_ = levelsWon_ >= levels_ || (playerDead_ && !hasLoseScreen_);
 }
 
 void AutoplayBot::StartLevel() {
-  killsBefore_ += enemiesDead_;
-  enemiesSeen_.clear();
-  enemiesDead_ = 0;
+  aliveLastFrame_.clear();
+  enemySeen_ = false;
   levelCounted_ = false;
+  playerDead_ = false;
   // The old scene's widgets are gone; fingers still down on them are lifted.
   ReleaseFingers();
   for (auto& [finger, frames] : controls_->fingerUpIn) Input::TouchUp(finger, controls_->fingerAt[finger]);
@@ -242,10 +254,35 @@ void AutoplayBot::Drive() {
     for (auto* b : Scene::FindObjectsOfType<PlayerActionButton>())
       c.buttons[b->normalAction] = {b, dynamic_cast<PlayerActionButtonHoldActivator*>(b) != nullptr};
   }
+  if (PressScreenButtons()) return;
   if (PressStartWhenWaiting()) return;
   Perception seen = Perceive();
   if (!seen.player) return;
   Act(Choose(seen), seen);
+}
+
+// The title screen's play button and the lose screen's retry; true while one
+// is on show. A press that did not take (a fade still covering the screen) is
+// tried again a second later.
+bool AutoplayBot::PressScreenButtons() {
+  for (const char* name : {"PlayButton", "RetryButton"})
+    if (PressButtonNamed(name)) return true;
+  return false;
+}
+
+bool AutoplayBot::PressButtonNamed(const char* name) {
+  GameObject* go = Scene::Find(name);
+  Button* button = go ? go->GetComponent<Button>() : nullptr;
+  RectTransform* rt = button ? RectOf(button) : nullptr;
+  if (!rt) return false;
+  if (Time::unscaledTime - buttonPressedAt_ > 1.f && !controls_->fingerUpIn.count(kMenuFinger)) {
+    Vector2 at = rt->worldRect().center();
+    Input::TouchDown(kMenuFinger, at);
+    controls_->fingerAt[kMenuFinger] = at;
+    controls_->fingerUpIn[kMenuFinger] = 2;
+    buttonPressedAt_ = Time::unscaledTime;
+  }
+  return true;
 }
 
 // Play starts when someone presses the start button; true while it has not.
@@ -332,7 +369,7 @@ AutoplayBot::Choice AutoplayBot::Choose(const Perception& seen) {
   Controls& c = *controls_;
   const float now = Time::time;
   Choice choice;
-  if (!seen.target) return choice;
+  if (!seen.target) return Explore(seen);
 
   if (seen.threatened && now >= nextDefenceTime_) {
     nextDefenceTime_ = now + 1.2f;
@@ -418,7 +455,32 @@ AutoplayBot::Choice AutoplayBot::Choose(const Perception& seen) {
   return choice;
 }
 
-void AutoplayBot::Act(const Choice& choice, const Perception& /*seen*/) {
+// No enemy about: walk on toward the next room with a fight in it. Props and
+// traps can block the straight walk; after a while without headway, slide sideways.
+AutoplayBot::Choice AutoplayBot::Explore(const Perception& seen) {
+  Choice choice;
+  std::optional<Vector3> waypoint = NextArenaWaypoint(seen.me);
+  if (!waypoint) return choice;
+  Vector3 to = *waypoint - seen.me;
+  to.y = 0;
+  if (glm::length(to) < 0.5f) return choice;
+  const float now = Time::time;
+  if (GroundDistance(seen.me, exploreFrom_) > 0.5f) {
+    exploreFrom_ = seen.me;
+    exploreSince_ = now;
+  } else if (now - exploreSince_ > 1.5f) {
+    exploreSince_ = now;
+    exploreSidestepUntil_ = now + 0.6f;
+    sidestep_ = std::uniform_int_distribution<int>(0, 1)(rng_) ? 1.f : -1.f;
+  }
+  Vector2 dir = glm::normalize(Vector2(to.x, to.z));
+  if (now < exploreSidestepUntil_) dir = glm::normalize(dir + sidestep_ * Vector2(-dir.y, dir.x) * 1.5f);
+  choice.move = Choice::Move::Approach;
+  choice.direction = dir;
+  return choice;
+}
+
+void AutoplayBot::Act(const Choice& choice, const Perception& seen) {
   using Move = Choice::Move;
   const float now = Time::time;
   Controls& c = *controls_;

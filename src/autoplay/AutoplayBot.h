@@ -2,13 +2,17 @@
 // drags the on-screen joystick and taps the action buttons with simulated
 // touches, so every press goes through input, pointer routing and the buttons'
 // responses exactly as a finger's would. It walks to the nearest living enemy,
-// attacks in range, and blocks or dodges when an enemy close by swings.
+// attacks in range, and blocks or dodges when an enemy close by swings. With no
+// enemy about it walks the arena's rooms to the next fight.
 //
 // Each frame it perceives (where the fighters are, who swings), chooses one
-// move and acts it out on the controls. It also keeps the run's score (levels
-// won, kills, deaths, coins earned) and says when the run is over: the levels
-// asked for are won, or the player is dead. A level is won when its win screen
-// ("WinUI") shows; a scene without one (the sandbox) is won by clearing it.
+// move and acts it out on the controls. Between fights it presses the screens'
+// buttons: play on the title screen, retry on the lose screen. It also keeps
+// the run's score (levels won, kills, deaths, coins earned) and says when the
+// run is over: the levels asked for are won, or the player is dead where no
+// lose screen offers a retry. A level is won when its win screen ("WinUI")
+// shows; else when the level's end is announced, or, in a scene with neither,
+// when it is cleared.
 #pragma once
 
 #include <cstdint>
@@ -51,7 +55,7 @@ class AutoplayBot {
 
   static constexpr int kInputOrder = 40;  ///< before InputSystem::kApplyOrder
 
-  /// True once the levels asked for are won, or the player is dead.
+  /// True once the levels asked for are won, or the player is dead with no retry.
   bool finished() const { return finished_; }
   Score score() const;
 
@@ -66,8 +70,11 @@ class AutoplayBot {
   void StartLevel();
   void Drive();
   bool PressStartWhenWaiting();
+  bool PressScreenButtons();
+  bool PressButtonNamed(const char* name);
   Perception Perceive();
   Choice Choose(const Perception& seen);
+  Choice Explore(const Perception& seen);
   void Act(const Choice& choice, const Perception& seen);
   int SlotFor(int use, engine::GameObject* player) const;
   void TrackProgress(engine::GameObject* target, bool inReach, float now);
@@ -81,17 +88,21 @@ class AutoplayBot {
   int levels_ = 1;
   std::mt19937_64 rng_;
   std::unique_ptr<Controls> controls_;
-  // This level's enemies; kills of the levels before are in killsBefore_.
-  std::set<int64_t> enemiesSeen_;
-  int enemiesDead_ = 0;  ///< of those seen, how many are no longer found alive
+  // The enemies alive last frame: one no longer alive now is a kill (pooled
+  // enemies come back under the same id, so kills are counted as they happen).
+  std::set<int64_t> aliveLastFrame_;
+  bool enemySeen_ = false;  ///< this level has shown an enemy
+  int kills_ = 0, deaths_ = 0, levelsWon_ = 0;
   // Kept between frames so that looking around each frame allocates nothing.
   std::vector<engine::GameObject*> players_, enemies_, shots_;
-  std::vector<int64_t> alive_;
-  int killsBefore_ = 0, levelsWon_ = 0;
   int64_t levelPlayerId_ = 0;  ///< a new player object means a new level's scene
   bool levelCounted_ = false;
-  bool hasWinScreen_ = false;  ///< the level shows "WinUI" when won; else clearing it wins
-  bool playerSeen_ = false, playerDead_ = false, finished_ = false;
+  bool hasWinScreen_ = false;   ///< the level shows "WinUI" when won
+  bool hasLoseScreen_ = false;  ///< the level offers a retry on "LoseUI"
+  bool playerDead_ = false, finished_ = false;
+  float buttonPressedAt_ = -1e9f;     ///< unscaled time of the last screen-button press
+  engine::Vector3 exploreFrom_{0.f};  ///< where the walk between rooms last made headway
+  float exploreSince_ = 0.f, exploreSidestepUntil_ = 0.f;
   int coinsAtStart_ = 0;
   bool coinsRead_ = false;
   float nextAttackTime_ = 0.f, blockUntil_ = 0.f, nextDefenceTime_ = 0.f;

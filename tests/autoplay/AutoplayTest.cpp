@@ -1,9 +1,9 @@
 // The bot fights through the sandbox headless, as `brawler --headless --autoplay
 // --scene sandbox` does: it must kill enemies and the run must stay clean.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,8 +11,8 @@
 #include "app/App.h"
 #include "core/EntityStats.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Scene.h"
 #include "platform/core/Log.h"
+#include "platform/core/Scene.h"
 
 namespace {
 
@@ -50,11 +50,10 @@ TEST_P(AutoplaySandbox, BotKillsEnemiesAndNothingGoesWrong) {
 
   EXPECT_TRUE(result.autoplay);
   EXPECT_GT(result.kills, 0) << game::AutoplaySummary(result);
-  EXPECT_LE(result.deaths, 1);
   EXPECT_GT(result.frames, 0);
-  // A run that ends early did so because one side was wiped out.
+  // A death is retried from the lose screen, so a run that ends early did so on a won level.
   if (result.frames < 90 * 60 - 1) {
-    EXPECT_TRUE(result.levelsWon == 1 || result.deaths == 1);
+    EXPECT_EQ(result.levelsWon, 1) << game::AutoplaySummary(result);
   }
   EXPECT_TRUE(log.bad.empty()) << log.bad.size() << " bad lines, first: " << log.bad.front();
 }
@@ -79,6 +78,40 @@ TEST(AutoplayRepeat, SameSeedPlaysTheSameRun) {
   EXPECT_EQ(a.frames, b.frames);
   EXPECT_EQ(a.kills, b.kills);
   EXPECT_EQ(a.deaths, b.deaths);
+  EXPECT_EQ(a.stateHash, b.stateHash);
+}
+
+// The end-of-run hash sees a fighter's health: one hit point taken off an enemy
+// just before the end makes another hash, and the line is printed on every run.
+TEST(StateHash, AHitPointLessIsAnotherState) {
+  auto run = [](bool hurt, std::string* out) {
+    game::AppOptions options;
+    options.host.headless = true;
+    options.scene = "sandbox";
+    options.host.seed = 9;
+    options.host.frames = 120;
+    options.host.dataDir = FreshDataDir(hurt ? "hash-hurt" : "hash-whole").string();
+    options.host.onFrame = [hurt](int frame) {
+      if (!hurt || frame != 100) return;
+      for (engine::GameObject* enemy : engine::Scene::FindGameObjectsWithTag("Enemy"))
+        if (auto* stats = enemy->GetComponent<game::EntityStats>()) {
+          stats->health -= 1;
+          return;
+        }
+    };
+    game::AppResult result;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(game::RunApp(options, &result), 0);
+    *out = testing::internal::GetCapturedStdout();
+    return result.stateHash;
+  };
+  std::string whole, hurt;
+  uint64_t a = run(false, &whole), b = run(false, &whole), c = run(true, &hurt);
+  EXPECT_EQ(a, b);
+  EXPECT_NE(a, c);
+  char line[40];
+  std::snprintf(line, sizeof line, "state_hash=%016llx\n", static_cast<unsigned long long>(c));
+  EXPECT_NE(hurt.find(line), std::string::npos) << hurt;
 }
 
 // --levels: the sandbox has one level, so a run asked for two goes on past the

@@ -1,2 +1,2 @@
-# The bot plays the sandbox headless, as `brawler --headless --autoplay --scene sandbox` does.
-brawler_test(autoplay autoplay DEPS brawler_app)
+# The bot plays the sandbox, the arena and the level flow headless, as `brawler --headless --autoplay` does.
+brawler_test(autoplay autoplay DEPS brawler_app game_arena)

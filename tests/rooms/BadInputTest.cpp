@@ -79,6 +79,9 @@ TEST_P(BadInputTest, NamesTheFaultOnceAndTheLevelGoesOn) {
   ASSERT_TRUE(scenes->LoadScene(SceneManager::kArena));
   SetLevelFlowAside();
   c.breakIt(*db);
+  // A won level brings the next one; with ads the win screen waits for a
+  // control, so this level's rooms stay to be checked.
+  db->Get<BooleanSO>("flow/ads_enabled")->Boolean = true;
   Tick(12.f);
   EXPECT_EQ(Scene::FindObjectsOfType<Room>().size() > 1, c.roomsGrow) << c.what;
 

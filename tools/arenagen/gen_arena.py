@@ -492,12 +492,10 @@ def scene():
     ending = {"name": "LevelEnd", "components": [
         {"type": "LevelEndLog"},
         {"type": "GameEventListener", "Event": "events/level_won",
-         "Response": [{"target": "LevelEnd", "component": "LevelEndLog", "method": "OnLevelWon"},
-                      {"target": "Flow", "component": "LevelManager", "method": "Win"}]},
+         "Response": [{"target": "LevelEnd", "component": "LevelEndLog", "method": "OnLevelWon"}]},
         {"type": "GameEventListener", "Event": "events/player_death",
          "Response": [{"target": "Managers", "component": "GameStateManager", "method": "OnPlayerDied"},
-                      {"target": "LevelEnd", "component": "LevelEndLog", "method": "OnPlayerDied"},
-                      {"target": "Flow", "component": "LevelManager", "method": "Lose"}]},
+                      {"target": "LevelEnd", "component": "LevelEndLog", "method": "OnPlayerDied"}]},
     ]}
     nav = {"name": "Navigation", "components": [
         {"type": "NavMeshSurface", "agentRadius": 0.45, "agentHeight": 2.0, "layerMask": ~(1 << ROOM_LAYER)}]}
@@ -541,6 +539,8 @@ def scene():
                copy.deepcopy(by_name["Sun"]), rig, nav, player, flow_ui.flow_object(1),
                flow_ui.ui_root(hud, win, lose)]
     write("scenes/arena", {"name": "arena", "objects": objects})
+    # The level flow's listeners (win and player death handed to the level manager) join from its tool.
+    flow_ui.arena()
 
 
 def main():
