@@ -1,8 +1,12 @@
 #include "flow/FlowTypes.h"
 
+#include "flow/CharacterPlay.h"
+#include "flow/CharacterSelect.h"
+#include "flow/CharacterUnlocks.h"
 #include "flow/ClearWin.h"
 #include "flow/CoinManager.h"
 #include "flow/LevelManager.h"
+#include "flow/PurchaseButton.h"
 
 namespace game {
 
@@ -10,6 +14,10 @@ void RegisterFlowTypes() {
   LevelManager::Bind();
   CoinManager::Bind();
   ClearWin::Bind();
+  CharacterUnlocks::Bind();
+  PurchaseButton::Bind();
+  CharacterSelect::Bind();
+  CharacterPlay::Bind();
 }
 
 }  // namespace game

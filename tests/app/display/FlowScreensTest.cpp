@@ -12,9 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "app/App.h"
 #include "core/EntityStats.h"
 #include "core/GameEvent.h"
-#include "app/App.h"
+#include "flow/CharacterSelect.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/reflect/AssetDatabase.h"
@@ -89,13 +90,25 @@ TEST_P(FlowScreens, ShowWhatAPlayerMustSee) {
   EXPECT_GT(matching, 400) << s.name << ": its canvas is not where a player looks; see " << png;
 }
 
+// A fresh data folder is a first start, which heads for the tutorial: the menu shot is a
+// returning player's menu.
+void ReturningPlayer(int frame) {
+  if (frame != 5) return;
+  if (auto* select = engine::Scene::FindObjectOfType<game::CharacterSelect>(true)) {
+    select->CancelInvoke();
+    select->tutorialLoadText->SetActive(false);
+    select->theRest->SetActive(true);
+    select->SetCharIndex(5);
+  }
+}
+
 void StartFight(int frame) {
   if (frame != 130) return;
   if (auto* start = engine::Scene::Find("StartButton")) start->SendMessage("Press");
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, FlowScreens,
-                         testing::Values(Screen{"menu", "menu", nullptr, 60, 40, 560, 170, 1.f, 0.85f, 0.35f},
+                         testing::Values(Screen{"menu", "menu", ReturningPlayer, 60, 40, 560, 170, 1.f, 0.85f, 0.35f},
                                          Screen{"hud", "sandbox",
                                                 [](int frame) {
                                                   StartFight(frame);
