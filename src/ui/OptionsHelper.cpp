@@ -1,5 +1,6 @@
 #include "ui/OptionsHelper.h"
 
+#include "platform/core/Log.h"
 #include "platform/reflect/Field.h"
 #include "platform/render/RenderSettings.h"
 #include "presentation/SoundManager.h"
@@ -33,8 +34,16 @@ void OptionsHelper::Bind() {
 }
 
 namespace {
-void Show(engine::Slider* slider, const FloatVariableRangeSO* so) {
-  if (slider && so) slider->SetValueWithoutNotify(so->Value);
+// A value outside the slider's range (an edited options file) is brought into it, once, with a line.
+void Show(engine::Slider* slider, FloatVariableRangeSO* so) {
+  if (!slider || !so) return;
+  slider->SetValueWithoutNotify(so->Value);
+  if (slider->value() != so->Value) {
+    engine::LogWarning("options: " + so->name + " is " + std::to_string(so->Value) + ", outside " +
+                       std::to_string(slider->minValue) + " to " + std::to_string(slider->maxValue) + "; set to " +
+                       std::to_string(slider->value()));
+    so->Value = slider->value();
+  }
 }
 void Copy(const engine::Slider* slider, FloatVariableRangeSO* so) {
   if (slider && so) so->Value = slider->value();

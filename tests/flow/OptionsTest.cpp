@@ -153,4 +153,16 @@ TEST_F(Options, TheOptionsScreenAppliesEachChangeAtOnceAndTheFilesKeepIt) {
   EXPECT_NEAR(Colour()->postExposure, 0.9f, 1e-5f);  // low quality's base now
 }
 
+TEST_F(Options, AValueOutsideItsSliderIsBroughtInWithOneLine) {
+  Level("music_volume")->Value = 7.f;
+  LoadSandbox();
+  testing_support::LogCapture log;
+  Scene::Find("UI")->transform()->Find("OptionsUI")->gameObject()->SetActive(true);
+  Frames(1);
+  EXPECT_FLOAT_EQ(Level("music_volume")->Value, 1.f);
+  size_t lines = 0;
+  for (const std::string& line : log.lines()) lines += line.find("music_volume is 7") != std::string::npos;
+  EXPECT_EQ(lines, 1u);
+}
+
 }  // namespace
