@@ -489,15 +489,44 @@ def menu():
     write(path, scene)
 
 
+TUTORIAL_STEPS = [
+    ("JoystickText", "Drag the joystick on the left to walk."),
+    ("AttackText", "Tap the action buttons to strike: light, heavy and your cast."),
+    ("DodgeText", "Dodge through an attack with the dodge button."),
+    ("BlockText", "Hold block to raise your shield; it breaks if it takes too much."),
+    ("ParryText", "Block just as a blow lands to parry it and strike back."),
+    ("SettingsText", "Pause for the options: volumes, brightness, gore and quality."),
+]
+
+
 def tutorial():
     path = "assets/scenes/tutorial.json"
-    note = {"name": "Note", "components": [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (900, 80)),
-                                           text("Walk, strike, block and dodge. The stages arrive soon.", 30)]}
-    back = button("MenuButton", "UI/PlayUI/MenuButton", "BACK TO MENU", (0, -150), (340, 84), [flow_call("ToMenu")])
-    play = canvas("PlayUI", 0, [title("TUTORIAL"), note, back, pause_button()], backdrop=[0.08, 0.1, 0.12, 1])
+    steps = [{"name": n, "active": False, "components": [rect((0.5, 1), (0.5, 1), (0, -190), (1000, 90)), text(t, 34)]}
+             for n, t in TUTORIAL_STEPS]
+    hint = {"name": "Hint", "components": [rect((0.5, 1), (0.5, 1), (0, -250), (900, 40)),
+                                           text("Touch the screen or press Escape to go on.", 24, [0.8, 0.8, 0.8, 1])]}
+    actions = {"name": "ActionButtons", "active": False, "components": [rect((1, 0), (1, 0), (-200, 170), (340, 300))],
+               "children": [{"name": n, "components": [rect((0.5, 0.5), (0.5, 0.5), pos, (110, 110)),
+                                                       {"type": "Image", "color": c, "raycastTarget": False}],
+                             "children": [label(cap, 22)]}
+                            for n, cap, pos, c in [("Light", "LIGHT", (60, -60), [0.85, 0.2, 0.15, 0.9]),
+                                                   ("Heavy", "HEAVY", (-70, -60), [0.85, 0.45, 0.15, 0.9]),
+                                                   ("Dodge", "DODGE", (60, 70), [0.25, 0.4, 0.75, 0.9]),
+                                                   ("Block", "BLOCK", (-70, 70), [0.2, 0.55, 0.3, 0.9])]]}
+    back = button("MenuButton", "UI/PlayUI/MenuButton", "MENU", (110, -60), (180, 70), [flow_call("ToMenu")],
+                  anchor=(0, 1), fsize=24)
+    p = "UI/PlayUI/"
+    manager = {"name": "Tutorial", "components": [{
+        "type": "TutorialManager", "actionButtons": {"ref": p + "ActionButtons"},
+        "joystickText": {"ref": p + "JoystickText"}, "attackText": {"ref": p + "AttackText"},
+        "dodgeText": {"ref": p + "DodgeText"}, "blockText": {"ref": p + "BlockText"},
+        "parryText": {"ref": p + "ParryText"}, "settingsText": {"ref": p + "SettingsText"},
+        "levelManager": {"ref": "Flow", "component": "LevelManager"}}]}
+    play = canvas("PlayUI", 0, [title("TUTORIAL")] + steps + [hint, actions, back, pause_button()],
+                  backdrop=[0.08, 0.1, 0.12, 1])
     win = [("MenuButton", "MENU", [flow_call("ToMenu")])]
     lose = [("MenuButton", "MENU", [flow_call("ToMenu")])]
-    objs = with_settings(managers(path)) + [camera(), flow_object(1),
+    objs = with_settings(managers(path)) + [camera(), flow_object(1), manager,
                              listener("PlayerDeathListener", "events/player_death", [flow_call("Lose")]),
                              listener("LevelWonListener", "events/level_won", [flow_call("Win")]),
                              ui_root(play, win, lose, focus_play=True)]

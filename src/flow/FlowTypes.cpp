@@ -7,6 +7,7 @@
 #include "flow/CoinManager.h"
 #include "flow/LevelManager.h"
 #include "flow/PurchaseButton.h"
+#include "flow/TutorialManager.h"
 
 namespace game {
 
@@ -18,6 +19,7 @@ void RegisterFlowTypes() {
   PurchaseButton::Bind();
   CharacterSelect::Bind();
   CharacterPlay::Bind();
+  TutorialManager::Bind();
 }
 
 }  // namespace game

@@ -117,6 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
     Screens, FlowScreens,
     testing::Values(Screen{"menu", "menu", ReturningPlayer, 60, 40, 560, 170, 1.f, 0.85f, 0.35f},
                     Screen{"options", "menu", OptionsFromTheMenu, 500, 30, 780, 95, 1.f, 0.85f, 0.35f},
+                    Screen{"tutorial", "tutorial", nullptr, 500, 60, 780, 120, 1.f, 0.85f, 0.35f},
                     Screen{"hud", "sandbox",
                            [](int frame) {
                              StartFight(frame);
