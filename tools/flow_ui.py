@@ -71,6 +71,95 @@ def sub_canvas(name, heading, note, back_to):
     ], active=False, backdrop=PANEL)
 
 
+OPTION_ASSETS = {"sfx": "options/sfx_volume", "music": "options/music_volume", "ambient": "options/ambient_volume",
+                 "brightness": "options/brightness", "gore": "options/gore", "quality": "options/high_quality",
+                 "fps30": "options/fps30"}
+
+
+def options_call(method):
+    return {"target": "UI/OptionsUI", "component": "OptionsHelper", "method": method}
+
+
+def slider(name, caption, y, lo, hi, calls):
+    p = "UI/OptionsUI/Rows/" + name
+    return {"name": name, "components": [rect((0.5, 0.5), (0.5, 0.5), (0, y), (760, 54))], "children": [
+        {"name": "Caption", "components": [rect((0, 0), (0, 1), (0, 0), (280, 0), (0, 0.5)), text(caption, 28, WHITE, "MiddleLeft")]},
+        {"name": "Track", "components": [
+            rect((0, 0.5), (0, 0.5), (300, 0), (440, 16), (0, 0.5)),
+            {"type": "Image", "color": [0.2, 0.2, 0.26, 1]},
+            {"type": "Slider", "targetGraphic": {"ref": p + "/Track", "component": "Image"},
+             "fillRect": {"ref": p + "/Track/Fill", "component": "RectTransform"},
+             "handleRect": {"ref": p + "/Track/Handle", "component": "RectTransform"},
+             "minValue": lo, "maxValue": hi, "onValueChanged": calls}],
+         "children": [
+             {"name": "Fill", "components": [rect((0, 0), (0, 1), (0, 0), (0, 0), (0, 0.5)),
+                                             {"type": "Image", "color": GOLD, "raycastTarget": False}]},
+             {"name": "Handle", "components": [rect((0, 0.5), (0, 0.5), (0, 0), (26, 40)),
+                                               {"type": "Image", "color": WHITE, "raycastTarget": False}]}]}]}
+
+
+def toggle(name, caption, y, calls):
+    p = "UI/OptionsUI/Rows/" + name
+    return {"name": name, "components": [rect((0.5, 0.5), (0.5, 0.5), (0, y), (760, 54))], "children": [
+        {"name": "Caption", "components": [rect((0, 0), (0, 1), (0, 0), (280, 0), (0, 0.5)), text(caption, 28, WHITE, "MiddleLeft")]},
+        {"name": "Box", "components": [
+            rect((0, 0.5), (0, 0.5), (300, 0), (46, 46), (0, 0.5)),
+            {"type": "Image", "color": [0.2, 0.2, 0.26, 1]},
+            {"type": "Toggle", "targetGraphic": {"ref": p + "/Box", "component": "Image"},
+             "graphic": {"ref": p + "/Box/Check", "component": "Image"}, "onValueChanged": calls}],
+         "children": [{"name": "Check", "components": [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (30, 30)),
+                                                       {"type": "Image", "color": GOLD, "raycastTarget": False}]}]}]}
+
+
+def options_canvas(back_to):
+    """Volumes, brightness and the three flags, bound to the option assets by the OptionsHelper."""
+    p = "UI/OptionsUI"
+    rows = [slider("Sfx", "Sound effects", 200, 0, 1, [options_call("UpdateVolumeValues")]),
+            slider("Music", "Music", 140, 0, 1, [options_call("UpdateVolumeValues")]),
+            slider("Ambient", "Ambience", 80, 0, 1, [options_call("UpdateVolumeValues")]),
+            slider("Brightness", "Brightness", 20, -1, 1, [options_call("UpdateBrightnessValues")]),
+            toggle("Gore", "Gore", -45, [options_call("ToggleGore")]),
+            toggle("Quality", "High quality", -105, [options_call("ToggleShadows")]),
+            toggle("Fps", "60 frames/s", -165, [options_call("Toggle60FPS")])]
+    c = canvas("OptionsUI", 20, [
+        title("OPTIONS", -60),
+        {"name": "Rows", "components": [rect((0.5, 0.5), (0.5, 0.5), (0, 10), (0, 0))], "children": rows},
+        button("BackButton", p + "/BackButton", "BACK", (0, -290), (260, 70), [show(p, False), show(back_to, True)]),
+    ], active=False, backdrop=PANEL)
+    r = p + "/Rows/"
+    c["components"].append({
+        "type": "OptionsHelper",
+        "sfxSlider": {"ref": r + "Sfx/Track", "component": "Slider"},
+        "musicSlider": {"ref": r + "Music/Track", "component": "Slider"},
+        "ambientSlider": {"ref": r + "Ambient/Track", "component": "Slider"},
+        "brightnessSlider": {"ref": r + "Brightness/Track", "component": "Slider"},
+        "sfxSO": OPTION_ASSETS["sfx"], "musicSO": OPTION_ASSETS["music"], "ambientSO": OPTION_ASSETS["ambient"],
+        "brightnessSO": OPTION_ASSETS["brightness"],
+        "goreToggle": {"ref": r + "Gore/Box", "component": "Toggle"},
+        "shadowsToggle": {"ref": r + "Quality/Box", "component": "Toggle"},
+        "fpsToggle": {"ref": r + "Fps/Box", "component": "Toggle"},
+        "goreBoolSo": OPTION_ASSETS["gore"], "highQualityBoolSO": OPTION_ASSETS["quality"],
+        "has30FPSBoolSO": OPTION_ASSETS["fps30"],
+        "volume": {"ref": "PostProcess", "component": "Volume"}})
+    return c
+
+
+def settings_manager():
+    return {"type": "SettingsManager", "hasGore": OPTION_ASSETS["gore"], "hasHighQuality": OPTION_ASSETS["quality"],
+            "has30Fps": OPTION_ASSETS["fps30"], "brightnessSO": OPTION_ASSETS["brightness"],
+            "volume": {"ref": "PostProcess", "component": "Volume"}}
+
+
+def with_settings(objs):
+    """Every scene's managers carry the settings manager, and the scene its post-processing volume."""
+    for o in objs:
+        if o["name"] == "Managers":
+            o["components"] = [c for c in o["components"] if c["type"] != "SettingsManager"] + [settings_manager()]
+    objs = [o for o in objs if o["name"] != "PostProcess"]
+    return objs + [{"name": "PostProcess", "components": [{
+        "type": "Volume", "effects": ["ColorAdjustments", "Tonemapping", "Vignette", "DepthOfField", "LiftGammaGain"]}]}]
+
+
 def pause_canvas():
     p = "UI/PauseUI/Menu"
     buttons = [
@@ -120,7 +209,7 @@ def loading():
 
 def ui_root(play_canvas, win_buttons, lose_buttons, back_to="UI/PauseUI", focus_play=False):
     children = [play_canvas, pause_canvas(),
-                sub_canvas("OptionsUI", "OPTIONS", "Volumes, brightness, gore, shadows and frame rate.", back_to),
+                options_canvas(back_to),
                 sub_canvas("AbilityUI", "ABILITIES", "Your equipped abilities and their augments.", back_to),
                 end_canvas("WinUI", "VICTORY", [1, 0.85, 0.3, 1], "The room is clear. On to the next arena.", win_buttons),
                 end_canvas("LoseUI", "DEFEATED", [0.95, 0.25, 0.2, 1], "You fell. Try again?", lose_buttons),
@@ -155,10 +244,10 @@ def pause_button():
                   (0.1, 0.1, 0.15, 0.7), anchor=(1, 1), fsize=34)
 
 
-def coin_counter(pos=(24, -70)):
+def coin_counter(pos=(24, -70), parent="UI/PlayUI"):
     return {"name": "Coins", "components": [
         rect((0, 1), (0, 1), pos, (260, 44), (0, 1)),
-        {"type": "CoinManager", "coinText": {"ref": "UI/PlayUI/Coins/Amount", "component": "Text"}}],
+        {"type": "CoinManager", "coinText": {"ref": parent + "/Coins/Amount", "component": "Text"}}],
         "children": [{"name": "Amount", "components": [rect((0, 0), (1, 1), (60, 0), (-60, 0)),
                                                       text("0", 32, GOLD, "MiddleLeft")]},
                      {"name": "Icon", "components": [rect((0, 0.5), (0, 0.5), (20, 0), (34, 34)),
@@ -277,7 +366,7 @@ def sandbox():
     win = [("NextButton", "AGAIN", [flow_call("LoadLevel")]), ("MenuButton", "MENU", [flow_call("ToMenu")])]
     lose = [("RetryButton", "RETRY", [flow_call("ResetLevel"), flow_call("ToArena")]),
             ("MenuButton", "MENU", [flow_call("ResetLevel"), flow_call("ToMenu")])]
-    scene["objects"] = objs + extra + [ui_root(hud, win, lose)]
+    scene["objects"] = with_settings(objs) + extra + [ui_root(hud, win, lose)]
     write(path, scene)
 
 
@@ -320,9 +409,97 @@ def camera():
         {"type": "Camera", "clearFlags": "SolidColor", "backgroundColor": [0.09, 0.08, 0.12, 1]}]}
 
 
+# The six characters by index: name, weapon objects under the fighter's hands, and whether
+# the fists carry cloth wraps. Body and trim colours come from assets/characters/<name>_*.
+CHARACTERS = [("Brawler", []), ("Blade", ["Greatsword"]), ("Mystic", ["Staff"]),
+              ("Lancer", ["Spear"]), ("Reaver", ["Axe"]), ("Warden", ["Sword", "Shield"])]
+
+
+def display_model(name, weapons):
+    """A character's model for the menu: the fighter template's visible body, no bones or bodies,
+    in the character's colours and with its weapons showing."""
+    key = name.lower()
+    colours = {"materials/fighter_white": "characters/%s_body" % key, "materials/fighter_gold": "characters/%s_trim" % key}
+
+    def strip(o, in_weapon):
+        shown = o.get("active", True)
+        if o["name"] in weapons:
+            shown, in_weapon = True, True
+        if not shown:
+            return None
+        out = {"name": o["name"]}
+        if "transform" in o:
+            out["transform"] = o["transform"]
+        comps = []
+        for c in o.get("components", []):
+            if c["type"] in ("MeshRenderer", "SkinnedMeshRenderer"):
+                mat = c.get("sharedMaterial")
+                mat = colours.get(mat, mat)
+                comps.append({"type": "MeshRenderer", "primitive": c["primitive"], "sharedMaterial": mat})
+        if comps:
+            out["components"] = comps
+        kids = [k for k in (strip(c, in_weapon) for c in o.get("children", [])) if k]
+        if kids:
+            out["children"] = kids
+        return out if comps or kids else None
+
+    fighter = json.load(open("assets/prefabs/fighter.json"))
+    root = fighter.get("root", fighter)
+    model = next(c for c in find_child(root, "HeightController")["children"] if c["name"] == "Model")
+    shown = strip(model, False)
+    shown["name"] = name
+    shown["active"] = False
+    return shown
+
+
+def turntable():
+    """The character models stand on a slowly turning disc to the right of the menu."""
+    disc = {"name": "Disc", "transform": {"position": [0, -0.05, 0], "scale": [1.6, 0.05, 1.6]},
+            "components": [{"type": "MeshRenderer", "primitive": "Cylinder", "sharedMaterial": "materials/prop_stone"}]}
+    return {"name": "Turntable", "transform": {"position": [2.45, -1.2, 5.0], "rotation": [0, 200, 0]},
+            "components": [{"type": "Rotator", "rotateSpeed": 25, "rotationAxis": "up"}],
+            "children": [disc] + [display_model(n, w) for n, w in CHARACTERS]}
+
+
+def menu_light():
+    return {"name": "Sun", "transform": {"rotation": [40, -30, 0]},
+            "components": [{"type": "Light", "color": [1, 0.93, 0.82, 1], "intensity": 1.2, "shadowStrength": 0.6}]}
+
+
+def character_screen():
+    """The menu's right half: browse arrows, the character's name, price or state, and equip."""
+    p = "UI/PlayUI/TheRest/CharacterStage"
+    buy = button("BuyButton", p + "/BuyButton", "", (0, -170), (260, 64),
+                 [{"target": p + "/BuyButton", "component": "PurchaseButton", "method": "ClickPurchaseButton"}],
+                 (0.85, 0.6, 0.15, 0.95), fsize=26)
+    buy["components"].append({"type": "PurchaseButton", "buttonTxt": {"ref": p + "/BuyButton/Label", "component": "Text"},
+                              "cs": {"ref": "CharacterScreen", "component": "CharacterSelect"}})
+    buy["active"] = False
+    select_call = lambda m: [{"target": "CharacterScreen", "component": "CharacterSelect", "method": m}]
+    equip = button("EquipButton", p + "/EquipButton", "EQUIP", (0, -240), (260, 64), select_call("SelectChar"),
+                   (0.2, 0.55, 0.3, 0.95), fsize=26)
+    left = button("PreviousButton", p + "/PreviousButton", "<", (-200, 0), (70, 90), select_call("PreviousChar"),
+                  (0.1, 0.1, 0.15, 0.8), fsize=44)
+    right = button("NextButton", p + "/NextButton", ">", (200, 0), (70, 90), select_call("NextChar"),
+                   (0.1, 0.1, 0.15, 0.8), fsize=44)
+    stage = {"name": "CharacterStage", "components": [rect((1, 0.5), (1, 0.5), (-300, -40), (480, 560))],
+             "children": [left, right, buy, equip]}
+    # The screen's logic sits outside the part of the menu it hides on a first start.
+    logic = {"name": "CharacterScreen", "components": [
+        {"type": "CharacterSelect", "characterIndex": "characters/character_index",
+         "chars": [{"ref": "Turntable/" + n} for n, _ in CHARACTERS],
+         "buyButton": {"ref": p + "/BuyButton"},
+         "equipButtonText": {"ref": p + "/EquipButton/Label", "component": "Text"},
+         "tutorialLoadText": {"ref": "UI/PlayUI/TutorialLoading"}, "theRest": {"ref": "UI/PlayUI/TheRest"},
+         "hasDoneTut": "characters/has_done_tut"},
+        {"type": "CharacterUnlocks", "hasSpearChar": "characters/has_spear_char", "hasAxeChar": "characters/has_axe_char",
+         "hasShieldChar": "characters/has_shield_char"}]}
+    return stage, logic
+
+
 def menu():
     path = "assets/scenes/menu.json"
-    p = "UI/PlayUI/Buttons"
+    p = "UI/PlayUI/TheRest/Buttons"
     entries = [("PlayButton", "PLAY", [flow_call("ResetLevel"), flow_call("ToArena")], (0.85, 0.2, 0.15, 0.95)),
                ("TutorialButton", "TUTORIAL", [flow_call("ToTutorial")], (0.25, 0.4, 0.75, 0.95)),
                ("OptionsButton", "OPTIONS", [show("UI/PlayUI", False), show("UI/OptionsUI", True)], (0.45, 0.45, 0.5, 0.95)),
@@ -334,29 +511,59 @@ def menu():
                                                text("BRAWLER", 110, GOLD, "MiddleLeft")]}
     tag = {"name": "Tagline", "components": [rect((0, 1), (0, 1), (66, -165), (760, 40), (0, 1)),
                                              text("Clear the arena. Break the combo record.", 28, WHITE, "MiddleLeft")]}
-    # The right half stays free for the character screen.
-    stage = {"name": "CharacterStage", "components": [rect((1, 0.5), (1, 0.5), (-300, -40), (480, 520)),
-                                                      {"type": "Image", "color": [1, 1, 1, 0.05], "raycastTarget": False}],
-             "children": [{"name": "Emblem", "components": [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (180, 180)),
-                                                            {"type": "Image", "color": [0.85, 0.2, 0.15, 0.8], "raycastTarget": False},
-                                                            {"type": "waveUpDown", "floatSpeed": 2, "yDist": 12}]}]}
-    play = canvas("PlayUI", 0, [name, tag, buttons, stage, coin_counter((1000, -30))],
-                  backdrop=[0.09, 0.08, 0.12, 1])
+    stage, logic = character_screen()
+    loading = {"name": "TutorialLoading", "active": False, "components": [
+        rect((0.5, 0.5), (0.5, 0.5), (0, 0), (900, 100)), text("LOADING THE TUTORIAL...", 48, GOLD)]}
+    # On the first start only the loading text shows: the rest waits for the tutorial's return.
+    rest = {"name": "TheRest", "components": [rect((0, 0), (1, 1), (0, 0), (0, 0))],
+            "children": [name, tag, buttons, stage, coin_counter((1000, -30), "UI/PlayUI/TheRest")]}
+    # No backdrop: the character models stand in the camera's view behind the canvas.
+    play = canvas("PlayUI", 0, [rest, loading])
     win = [("MenuButton", "MENU", [flow_call("ToMenu")])]
     lose = [("MenuButton", "MENU", [flow_call("ToMenu")])]
-    scene = {"name": "menu", "objects": managers(path) + [camera(), flow_object(1), ui_root(play, win, lose, "UI/PlayUI", focus_play=True)]}
+    scene = {"name": "menu", "objects": with_settings(managers(path)) + [camera(), menu_light(), turntable(), logic, flow_object(1),
+                                                                       ui_root(play, win, lose, "UI/PlayUI", focus_play=True)]}
     write(path, scene)
+
+
+TUTORIAL_STEPS = [
+    ("JoystickText", "Drag the joystick on the left to walk."),
+    ("AttackText", "Tap the action buttons to strike: light, heavy and your cast."),
+    ("DodgeText", "Dodge through an attack with the dodge button."),
+    ("BlockText", "Hold block to raise your shield; it breaks if it takes too much."),
+    ("ParryText", "Block just as a blow lands to parry it and strike back."),
+    ("SettingsText", "Pause for the options: volumes, brightness, gore and quality."),
+]
 
 
 def tutorial():
     path = "assets/scenes/tutorial.json"
-    note = {"name": "Note", "components": [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (900, 80)),
-                                           text("Walk, strike, block and dodge. The stages arrive soon.", 30)]}
-    back = button("MenuButton", "UI/PlayUI/MenuButton", "BACK TO MENU", (0, -150), (340, 84), [flow_call("ToMenu")])
-    play = canvas("PlayUI", 0, [title("TUTORIAL"), note, back, pause_button()], backdrop=[0.08, 0.1, 0.12, 1])
+    steps = [{"name": n, "active": False, "components": [rect((0.5, 1), (0.5, 1), (0, -190), (1000, 90)), text(t, 34)]}
+             for n, t in TUTORIAL_STEPS]
+    hint = {"name": "Hint", "components": [rect((0.5, 1), (0.5, 1), (0, -250), (900, 40)),
+                                           text("Touch the screen or press Escape to go on.", 24, [0.8, 0.8, 0.8, 1])]}
+    actions = {"name": "ActionButtons", "active": False, "components": [rect((1, 0), (1, 0), (-200, 170), (340, 300))],
+               "children": [{"name": n, "components": [rect((0.5, 0.5), (0.5, 0.5), pos, (110, 110)),
+                                                       {"type": "Image", "color": c, "raycastTarget": False}],
+                             "children": [label(cap, 22)]}
+                            for n, cap, pos, c in [("Light", "LIGHT", (60, -60), [0.85, 0.2, 0.15, 0.9]),
+                                                   ("Heavy", "HEAVY", (-70, -60), [0.85, 0.45, 0.15, 0.9]),
+                                                   ("Dodge", "DODGE", (60, 70), [0.25, 0.4, 0.75, 0.9]),
+                                                   ("Block", "BLOCK", (-70, 70), [0.2, 0.55, 0.3, 0.9])]]}
+    back = button("MenuButton", "UI/PlayUI/MenuButton", "MENU", (110, -60), (180, 70), [flow_call("ToMenu")],
+                  anchor=(0, 1), fsize=24)
+    p = "UI/PlayUI/"
+    manager = {"name": "Tutorial", "components": [{
+        "type": "TutorialManager", "actionButtons": {"ref": p + "ActionButtons"},
+        "joystickText": {"ref": p + "JoystickText"}, "attackText": {"ref": p + "AttackText"},
+        "dodgeText": {"ref": p + "DodgeText"}, "blockText": {"ref": p + "BlockText"},
+        "parryText": {"ref": p + "ParryText"}, "settingsText": {"ref": p + "SettingsText"},
+        "levelManager": {"ref": "Flow", "component": "LevelManager"}}]}
+    play = canvas("PlayUI", 0, [title("TUTORIAL")] + steps + [hint, actions, back, pause_button()],
+                  backdrop=[0.08, 0.1, 0.12, 1])
     win = [("MenuButton", "MENU", [flow_call("ToMenu")])]
     lose = [("MenuButton", "MENU", [flow_call("ToMenu")])]
-    objs = managers(path) + [camera(), flow_object(1),
+    objs = with_settings(managers(path)) + [camera(), flow_object(1), manager,
                              listener("PlayerDeathListener", "events/player_death", [flow_call("Lose")]),
                              listener("LevelWonListener", "events/level_won", [flow_call("Win")]),
                              ui_root(play, win, lose, focus_play=True)]

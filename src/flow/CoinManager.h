@@ -16,6 +16,8 @@ class CoinManager : public engine::Component {
   engine::Ptr<engine::Text> coinText;
 
   static void Bind();
+  /// The stored balance; a negative one is reported and read as 0 so nothing is bought on credit.
+  static int ReadBalance();
 
   void Awake() override;
   void UpdateCoinUI();

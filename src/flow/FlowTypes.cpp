@@ -1,8 +1,13 @@
 #include "flow/FlowTypes.h"
 
+#include "flow/CharacterPlay.h"
+#include "flow/CharacterSelect.h"
+#include "flow/CharacterUnlocks.h"
 #include "flow/ClearWin.h"
 #include "flow/CoinManager.h"
 #include "flow/LevelManager.h"
+#include "flow/PurchaseButton.h"
+#include "flow/TutorialManager.h"
 
 namespace game {
 
@@ -10,6 +15,11 @@ void RegisterFlowTypes() {
   LevelManager::Bind();
   CoinManager::Bind();
   ClearWin::Bind();
+  CharacterUnlocks::Bind();
+  PurchaseButton::Bind();
+  CharacterSelect::Bind();
+  CharacterPlay::Bind();
+  TutorialManager::Bind();
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "services/ServiceTypes.h"
 
+#include "services/ApplicationFPS60.h"
 #include "services/ObjectPooler.h"
 #include "services/PersistentSO.h"
 #include "services/SettingsManager.h"
@@ -8,6 +9,7 @@ namespace game {
 
 // Bases before the classes derived from them.
 void RegisterServiceTypes() {
+  ApplicationFPS60::Bind();
   ObjectPooler::Bind();
   PersistentSO::Bind();
   SettingsManager::Bind();

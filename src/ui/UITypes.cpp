@@ -3,6 +3,7 @@
 #include "ui/BarCutFallDown.h"
 #include "ui/BarScript.h"
 #include "ui/CanvasHelper.h"
+#include "ui/OptionsHelper.h"
 #include "ui/PauseUIAnim.h"
 #include "ui/RandomUIMovement.h"
 
@@ -10,6 +11,7 @@ namespace game {
 
 void RegisterUITypes() {
   CanvasHelper::Bind();
+  OptionsHelper::Bind();
   PauseUIAnim::Bind();
   BarScript::Bind();
   BarCutFallDown::Bind();

@@ -5,12 +5,12 @@
 
 #include <algorithm>
 
+#include "app/RegisterAllTypes.h"
 #include "combat/CastCollider.h"
 #include "core/GameEvent.h"
 #include "core/VariableAssets.h"
 #include "flow/LevelManager.h"
 #include "platform/anim/AnimationSystem.h"
-#include "app/RegisterAllTypes.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
@@ -46,6 +46,8 @@ class SceneFlow : public testing_support::EngineTest {
     data->scenes().SetBuildScene(kSandbox, "scenes/sandbox");
     engine::PlayerPrefs::DeleteAll();
     levelCount()->Integer = 0;
+    // Not a first start: the menu stays (the first start's trip to the tutorial has its own test).
+    data->assets().Get<game::BooleanSO>("characters/has_done_tut")->Boolean = true;
   }
   void TearDown() override {
     data.reset();
@@ -105,7 +107,7 @@ TEST_F(SceneFlow, TheMenuLeadsToTheTutorialAndBackAndPlayLoadsTheArena) {
   ASSERT_TRUE(data->LoadFirstScene("menu"));
   Frames(130);  // the opening fade is over
   EXPECT_FALSE(Find("UI/LoadingUI/LoadScreen")->activeSelf());
-  Tap("UI/PlayUI/Buttons/TutorialButton");
+  Tap("UI/PlayUI/TheRest/Buttons/TutorialButton");
   EXPECT_EQ(activeIndex(), 0);  // behind the fade first
   EXPECT_TRUE(Find("UI/LoadingUI/LoadScreen")->activeSelf());
   ASSERT_TRUE(ArriveAt(SceneManager::kTutorial));
@@ -115,7 +117,7 @@ TEST_F(SceneFlow, TheMenuLeadsToTheTutorialAndBackAndPlayLoadsTheArena) {
   Tap("UI/PlayUI/MenuButton");
   ASSERT_TRUE(ArriveAt(SceneManager::kMenu));
   Frames(130);
-  Tap("UI/PlayUI/Buttons/PlayButton");  // a new run: the counter is reset by the arena's manager
+  Tap("UI/PlayUI/TheRest/Buttons/PlayButton");  // a new run: the counter is reset by the arena's manager
   EXPECT_TRUE(data->assets().Get<game::BooleanSO>("flow/reset_level")->Boolean);
   ASSERT_TRUE(ArriveAt(SceneManager::kArena));
   EXPECT_FLOAT_EQ(engine::Time::timeScale, 1.f);

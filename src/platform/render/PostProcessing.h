@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -112,10 +113,14 @@ class Volume : public Component {
   float priority = 0.f;
   /// Never null; shared between copies.
   std::shared_ptr<VolumeProfile> profile;
+  /// The effects an authored volume starts with, by name ("ColorAdjustments", "Tonemapping",
+  /// "Vignette", "DepthOfField", "LiftGammaGain"), each with its default settings; added on Awake.
+  std::vector<std::string> effects;
 
   /// The live global volume with the highest priority; null when none.
   static Volume* active();
 
+  void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
 };

@@ -84,7 +84,8 @@ void RegisterRenderTypes() {
   RegisterType<Volume, Component>("Volume")
       .Field("isGlobal", &Volume::isGlobal)
       .Field("weight", &Volume::weight)
-      .Field("priority", &Volume::priority);
+      .Field("priority", &Volume::priority)
+      .Field("effects", &Volume::effects);
 }
 
 }  // namespace engine

@@ -12,9 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "app/App.h"
 #include "core/EntityStats.h"
 #include "core/GameEvent.h"
-#include "app/App.h"
+#include "flow/CharacterSelect.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/reflect/AssetDatabase.h"
@@ -89,49 +90,67 @@ TEST_P(FlowScreens, ShowWhatAPlayerMustSee) {
   EXPECT_GT(matching, 400) << s.name << ": its canvas is not where a player looks; see " << png;
 }
 
+// A fresh data folder is a first start, which heads for the tutorial: the menu shot is a
+// returning player's menu.
+void ReturningPlayer(int frame) {
+  if (frame != 5) return;
+  if (auto* select = engine::Scene::FindObjectOfType<game::CharacterSelect>(true)) {
+    select->CancelInvoke();
+    select->tutorialLoadText->SetActive(false);
+    select->theRest->SetActive(true);
+    select->SetCharIndex(5);
+  }
+}
+
+void OptionsFromTheMenu(int frame) {
+  ReturningPlayer(frame);
+  if (frame != 6) return;
+  if (auto* ui = engine::Scene::Find("UI")) ui->transform()->Find("OptionsUI")->gameObject()->SetActive(true);
+}
+
 void StartFight(int frame) {
   if (frame != 130) return;
   if (auto* start = engine::Scene::Find("StartButton")) start->SendMessage("Press");
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, FlowScreens,
-                         testing::Values(Screen{"menu", "menu", nullptr, 60, 40, 560, 170, 1.f, 0.85f, 0.35f},
-                                         Screen{"hud", "sandbox",
-                                                [](int frame) {
-                                                  StartFight(frame);
-                                                  if (frame != 200) return;
-                                                  auto players = engine::Scene::FindGameObjectsWithTag("Player");
-                                                  if (!players.empty())
-                                                    if (auto* stats = players[0]->GetComponent<game::EntityStats>())
-                                                      stats->DealHealthDamage(3);
-                                                  auto enemies = engine::Scene::FindGameObjectsWithTag("Enemy");
-                                                  if (auto* combo =
-                                                          engine::Scene::FindObjectOfType<game::ComboTextHandler>();
-                                                      combo && !enemies.empty())
-                                                    for (int hit = 0; hit < 3; ++hit) combo->AddToCombo(enemies[0]);
-                                                },
-                                                // The health bar's remaining red.
-                                                26, 22, 200, 44, 0.85f, 0.15f, 0.15f},
-                                         Screen{"pause", "sandbox",
-                                                [](int frame) {
-                                                  if (frame == 150)
-                                                    if (auto* ch =
-                                                            engine::Scene::FindObjectOfType<game::CanvasHelper>())
-                                                      ch->TogglePause();
-                                                },
-                                                440, 30, 840, 110, 1.f, 0.85f, 0.35f},
-                                         Screen{"win", "sandbox",
-                                                [](int frame) {
-                                                  StartFight(frame);
-                                                  if (frame == 140) Raise("events/level_won");
-                                                },
-                                                340, 100, 940, 200, 1.f, 0.85f, 0.3f},
-                                         Screen{"lose", "sandbox",
-                                                [](int frame) {
-                                                  StartFight(frame);
-                                                  if (frame == 140) Raise("events/player_death");
-                                                },
-                                                340, 100, 940, 200, 0.95f, 0.25f, 0.2f}),
-                         [](const testing::TestParamInfo<Screen>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Screens, FlowScreens,
+    testing::Values(Screen{"menu", "menu", ReturningPlayer, 60, 40, 560, 170, 1.f, 0.85f, 0.35f},
+                    Screen{"options", "menu", OptionsFromTheMenu, 500, 30, 780, 95, 1.f, 0.85f, 0.35f},
+                    Screen{"tutorial", "tutorial", nullptr, 500, 60, 780, 120, 1.f, 0.85f, 0.35f},
+                    Screen{"hud", "sandbox",
+                           [](int frame) {
+                             StartFight(frame);
+                             if (frame != 200) return;
+                             auto players = engine::Scene::FindGameObjectsWithTag("Player");
+                             if (!players.empty())
+                               if (auto* stats = players[0]->GetComponent<game::EntityStats>())
+                                 stats->DealHealthDamage(3);
+                             auto enemies = engine::Scene::FindGameObjectsWithTag("Enemy");
+                             if (auto* combo = engine::Scene::FindObjectOfType<game::ComboTextHandler>();
+                                 combo && !enemies.empty())
+                               for (int hit = 0; hit < 3; ++hit) combo->AddToCombo(enemies[0]);
+                           },
+                           // The health bar's remaining red.
+                           26, 22, 200, 44, 0.85f, 0.15f, 0.15f},
+                    Screen{"pause", "sandbox",
+                           [](int frame) {
+                             if (frame == 150)
+                               if (auto* ch = engine::Scene::FindObjectOfType<game::CanvasHelper>()) ch->TogglePause();
+                           },
+                           440, 30, 840, 110, 1.f, 0.85f, 0.35f},
+                    Screen{"win", "sandbox",
+                           [](int frame) {
+                             StartFight(frame);
+                             if (frame == 140) Raise("events/level_won");
+                           },
+                           340, 100, 940, 200, 1.f, 0.85f, 0.3f},
+                    Screen{"lose", "sandbox",
+                           [](int frame) {
+                             StartFight(frame);
+                             if (frame == 140) Raise("events/player_death");
+                           },
+                           340, 100, 940, 200, 0.95f, 0.25f, 0.2f}),
+    [](const testing::TestParamInfo<Screen>& info) { return info.param.name; });
 
 }  // namespace
