@@ -385,7 +385,7 @@ def arena():
     win = [("NextButton", "NEXT", [flow_call("LoadLevel")]), ("MenuButton", "MENU", [flow_call("ToMenu")])]
     lose = [("RetryButton", "RETRY", [flow_call("ResetLevel"), flow_call("ToArena")]),
             ("MenuButton", "MENU", [flow_call("ResetLevel"), flow_call("ToMenu")])]
-    scene["objects"] = objs + extra + [ui_root(hud, win, lose)]
+    scene["objects"] = with_settings(objs) + extra + [ui_root(hud, win, lose)]
     # The arena's generator writes one-space indents; keep them so both tools' diffs stay small.
     with open(path, "w") as f:
         json.dump(scene, f, indent=1)

@@ -15,6 +15,7 @@
 #include "core/EntityActionManager.h"
 #include "core/EntityStats.h"
 #include "core/GameStateManager.h"
+#include "flow/TutorialManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -267,6 +268,9 @@ void AutoplayBot::Drive() {
 bool AutoplayBot::PressScreenButtons() {
   for (const char* name : {"PlayButton", "RetryButton"})
     if (PressButtonNamed(name)) return true;
+  // A first start sends the player to the tutorial; the bot goes back to the menu from it,
+  // as a player who knows the game would.
+  if (Scene::FindObjectOfType<TutorialManager>() && PressButtonNamed("MenuButton")) return true;
   return false;
 }
 
