@@ -65,6 +65,8 @@ class ComboBase : public engine::Component {
 
   void Attack();
   void ComboPossible() { comboPossible = true; }
+  /// An animation-event entry point the combo clips name; the chain moves on in Attack(), so a
+  /// combo beat itself changes nothing.
   void Combo() {}
   void ComboReset();
 };

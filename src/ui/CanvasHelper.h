@@ -34,7 +34,8 @@ class CanvasHelper : public engine::Component, public PauseControl {
   void Pause() override;
   bool IsPaused() const override { return pauseToggle; }
   void Resume();
-  /// Kept for the options button's wiring; the options canvas is shown by its own controls.
+  /// Kept for the options button's wiring: the button's own responses show and hide the options
+  /// canvas, so this call has nothing left to do.
   void ToggleOptions() {}
   void FadeOut();
 

@@ -54,7 +54,7 @@ std::string Demangle(const char* mangled) {
   char* out = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
   std::string name = status == 0 && out ? out : mangled;
   std::free(out);
-  // Keep the unqualified class name: "game::AIStats" reads as "AIStats".
+  // Keep the unqualified class name: "ns::Widget" reads as "Widget".
   auto pos = name.rfind("::");
   if (pos != std::string::npos && name.find('<') == std::string::npos) name = name.substr(pos + 2);
   return name;
