@@ -365,6 +365,10 @@ void GLBackend::DrawOpaque(const FrameData& f) {
   std::vector<std::pair<float, const DrawItem*>> blended;
   for (const DrawItem& d : f.opaque)
     if (translucent(d)) blended.emplace_back(glm::distance(Vector3(d.model[3]), f.cameraPosition), &d);
+  // Blood and other marks lie on the opaque floor, under the translucent warnings drawn next.
+  effects_.DrawDecals(f);
+  glUseProgram(p.id);
+  glEnable(GL_CULL_FACE);
   if (!blended.empty()) {
     std::sort(blended.begin(), blended.end(), [](auto& a, auto& b) { return a.first > b.first; });
     glEnable(GL_BLEND);
@@ -432,7 +436,6 @@ void GLBackend::RenderScene(const FrameData& f) {
   if (f.hasCamera) {
     if (f.sky) DrawSky(f);
     DrawOpaque(f);
-    effects_.DrawDecals(f);
     effects_.DrawTrails(f);
     DrawParticles(f);
     glBindVertexArray(0);

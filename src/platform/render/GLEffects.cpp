@@ -145,9 +145,11 @@ void GLEffectPass::DrawDecals(const FrameData& f) {
   glUseProgram(decal_.id);
   const Matrix4x4 vp = f.projection * f.view;
   glUniformMatrix4fv(decal_["uViewProjection"], 1, GL_FALSE, glm::value_ptr(vp));
-  glActiveTexture(GL_TEXTURE0);
+  // Unit 1: the lit pass keeps the shadow map on unit 0 and goes on drawing after this.
+  glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D_ARRAY, masks_);
-  glUniform1i(decal_["uMasks"], 0);
+  glUniform1i(decal_["uMasks"], 1);
+  glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(float)), vertices_.data(), GL_STREAM_DRAW);

@@ -20,8 +20,9 @@ class GLEffectPass {
   bool Init(std::string* error);
   ~GLEffectPass();
 
-  /// Decals: depth-tested against the scene, never written to depth, pulled a
-  /// little toward the camera so they do not fight with the floor they lie on.
+  /// Decals: depth-tested against the opaque scene, never written to depth, pulled a
+  /// little toward the camera so they do not fight with the floor they lie on; drawn
+  /// before the translucent surfaces, so a floor warning shows over the blood.
   void DrawDecals(const FrameData& f);
   /// Ribbons: blended over the scene, depth-tested, both faces.
   void DrawTrails(const FrameData& f);

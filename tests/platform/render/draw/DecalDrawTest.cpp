@@ -95,6 +95,28 @@ TEST_F(EffectDrawTest, ABloodMarkReddensTheFloorUnderItUntilItHasFaded) {
   EXPECT_NEAR(after.g, bare.g, 0.02f);
 }
 
+// A floor warning (a translucent telegraph) lying over old blood must still show.
+TEST_F(EffectDrawTest, ATranslucentFloorWarningShowsOverTheBlood) {
+  GameObject* go = scene->CreateGameObject("Blood");
+  go->SetActive(false);
+  auto* d = go->AddComponent<Decal>();
+  d->textures = {splat.get()};
+  d->color = Color(0.5f, 0.02f, 0.03f, 1.f);
+  d->minSize = d->maxSize = 1.5f;
+  go->SetActive(true);
+  Frames(1);
+  const Color blood = PixelAt(Capture(), Vector3(0));
+  auto warningMat = CreateAsset<Material>("warning");
+  warningMat->shader = "Unlit";
+  warningMat->SetColor("_Color", Color(0.1f, 1.f, 0.2f, 0.6f));
+  GameObject* warning = CreatePrimitive(PrimitiveType::Plane, "Warning", warningMat.get());
+  warning->transform()->SetPosition(Vector3(0, 0.03f, 0));
+  warning->transform()->SetLocalScale(Vector3(0.2f, 1, 0.2f));
+  const Color covered = PixelAt(Capture(), Vector3(0));
+  EXPECT_GT(covered.g, blood.g + 0.25f) << "the warning's green is over the blood, not under it";
+  scene->Clear();
+}
+
 TEST_F(EffectDrawTest, ASwingingBladeLeavesAGlowingRibbonBehindIt) {
   floorMat->SetColor("_Color", Color(0.05f, 0.05f, 0.08f, 1));  // a dark floor, so the glow stands out
   GameObject* blade = scene->CreateGameObject("Blade");
