@@ -60,15 +60,71 @@ def title(s, y=-90, size=64, colour=GOLD):
     return {"name": "Title", "components": [rect((0.5, 1), (0.5, 1), (0, y), (1000, 90)), text(s, size, colour)]}
 
 
-def sub_canvas(name, heading, note, back_to):
-    """A canvas reachable from the pause menu (or the title): a title, a note and a back button."""
-    p = "UI/" + name
-    return canvas(name, 20, [
-        title(heading),
-        {"name": "Note", "components": [rect((0.5, 0.5), (0.5, 0.5), (0, 40), (900, 120)), text(note, 26)]},
-        button("BackButton", p + "/BackButton", "BACK", (0, -200), (260, 80),
-               [show(p, False), show(back_to, True)]),
+SLOTS = ["LIGHT", "HEAVY", "CAST", "BLOCK", "DODGE"]
+
+
+def ability_call(method, arg=None):
+    c = {"target": "UI/AbilityUI", "component": "CanvasAbilityHelper", "method": method}
+    if arg is not None:
+        c["arg"] = arg
+    return c
+
+
+def ability_item(name, with_button):
+    """A list entry: the description, and for abilities and augments an equip button."""
+    p = "UI/AbilityUI/Templates/" + name
+    o = {"name": name, "active": False, "components": [rect((0, 1), (1, 1), (0, 0), (0, 58), (0.5, 1)),
+                                                       {"type": "Image", "color": [0.14, 0.15, 0.2, 0.95]}],
+         "children": [{"name": "Description", "components": [rect((0, 0), (1, 1), (20, 0), (-220 if with_button else -40, 0), (0, 0.5)),
+                                                             text("", 22, WHITE, "MiddleLeft")]}]}
+    if with_button:
+        o["components"][1]["raycastTarget"] = False
+        o["components"].append({"type": "AbilityHolderUI",
+                                "abilityButtonField": {"ref": p + "/EquipButton/Label", "component": "Text"}})
+        o["children"].append(button("EquipButton", p + "/EquipButton", "Equip", (-90, 0), (160, 46),
+                                    [{"target": p, "component": "AbilityHolderUI", "method": "SetSlot"}],
+                                    (0.2, 0.55, 0.3, 0.95), anchor=(1, 0.5), fsize=22))
+    return o
+
+
+def ability_canvas(back_to):
+    """The loadout screen: a slot row (the light attack's slot takes augments), the passives,
+    and the list of what the player owns with equip buttons."""
+    p = "UI/AbilityUI"
+    slots = [button("SlotButton%d" % i, p + "/Slots/SlotButton%d" % i, caption, (-400 + i * 200, 0), (180, 64),
+                    [ability_call("SetSelectedSlot", i)], (0.25, 0.4, 0.75, 0.95), fsize=24)
+             for i, caption in enumerate(SLOTS)]
+    row = {"name": "Slots", "components": [rect((0.5, 0.5), (0.5, 0.5), (0, 215), (0, 0))], "children": slots}
+    # The augments tab lists augments for the slot already chosen, so any slot can take one.
+    tabs = {"name": "Tabs", "components": [rect((0.5, 0.5), (0.5, 0.5), (0, 140), (0, 0))], "children": [
+        button(n, p + "/Tabs/" + n, caption, (x, 0), (200, 50), [ability_call(method)], (0.45, 0.45, 0.5, 0.95), fsize=22)
+        for n, caption, method, x in [("AbilitiesButton", "ABILITIES", "GenerateActiveItems", -220),
+                                      ("AugmentsButton", "AUGMENTS", "GenerateAugmentItems", 0),
+                                      ("PassivesButton", "PASSIVES", "GeneratePassiveItems", 220)]]}
+    hint = {"name": "Hint", "components": [rect((0.5, 0.5), (0.5, 0.5), (0, 95), (1100, 30)),
+                                           text("Pick a slot, then equip an ability or an augment into it. "
+                                                "The light attack takes augments only.", 20, [0.8, 0.8, 0.8, 1])]}
+    content = {"name": "Content", "components": [rect((0, 1), (1, 1), (0, 0), (0, 0), (0.5, 1)),
+                                                 {"type": "VerticalLayoutGroup", "spacing": 8, "paddingLeft": 8,
+                                                  "paddingRight": 8, "paddingTop": 8, "paddingBottom": 8}]}
+    lst = {"name": "List", "components": [rect((0.5, 0.5), (0.5, 0.5), (0, -85), (960, 310)),
+                                          {"type": "Image", "color": [0.03, 0.03, 0.05, 0.8]},
+                                          {"type": "ScrollRect", "content": {"ref": p + "/List/Content", "component": "RectTransform"}},
+                                          {"type": "RectMask2D"}],
+           "children": [content]}
+    templates = {"name": "Templates", "components": [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (960, 0))],
+                 "children": [ability_item("Item", False), ability_item("ItemWithButton", True)]}
+    c = canvas("AbilityUI", 20, [
+        title("ABILITIES", -55), row, tabs, hint, lst, templates,
+        button("BackButton", p + "/BackButton", "BACK", (0, -290), (260, 70), [show(p, False), show(back_to, True)]),
     ], active=False, backdrop=PANEL)
+    c["components"].append({
+        "type": "CanvasAbilityHelper", "scrollRect": {"ref": p + "/List/Content", "component": "Transform"},
+        "scrollImagePrefab": {"ref": p + "/Templates/Item"},
+        "scrollImagePrefabwithButton": {"ref": p + "/Templates/ItemWithButton"},
+        "playerAbilities": "fighters/player_loadout", "playerAbilitiesInventory": "fighters/player_inventory",
+        "abilitySelectionScreen": {"ref": p}})
+    return c
 
 
 OPTION_ASSETS = {"sfx": "options/sfx_volume", "music": "options/music_volume", "ambient": "options/ambient_volume",
@@ -164,7 +220,8 @@ def pause_canvas():
     p = "UI/PauseUI/Menu"
     buttons = [
         ("ResumeButton", "RESUME", [helper_call("TogglePause")], (0.2, 0.55, 0.3, 0.95)),
-        ("AbilitiesButton", "ABILITIES", [show("UI/PauseUI", False), show("UI/AbilityUI", True)], (0.25, 0.4, 0.75, 0.95)),
+        ("AbilitiesButton", "ABILITIES", [show("UI/PauseUI", False), show("UI/AbilityUI", True),
+                                          ability_call("SetSelectedSlot", 1)], (0.25, 0.4, 0.75, 0.95)),
         ("HomeButton", "MENU", [flow_call("ResetLevel"), flow_call("ToMenu")], (0.75, 0.25, 0.2, 0.95)),
         ("OptionsButton", "OPTIONS", [show("UI/PauseUI", False), show("UI/OptionsUI", True)], (0.5, 0.5, 0.55, 0.95)),
     ]
@@ -210,7 +267,7 @@ def loading():
 def ui_root(play_canvas, win_buttons, lose_buttons, back_to="UI/PauseUI", focus_play=False):
     children = [play_canvas, pause_canvas(),
                 options_canvas(back_to),
-                sub_canvas("AbilityUI", "ABILITIES", "Your equipped abilities and their augments.", back_to),
+                ability_canvas(back_to),
                 end_canvas("WinUI", "VICTORY", [1, 0.85, 0.3, 1], "The room is clear. On to the next arena.", win_buttons),
                 end_canvas("LoseUI", "DEFEATED", [0.95, 0.25, 0.2, 1], "You fell. Try again?", lose_buttons),
                 loading()]
