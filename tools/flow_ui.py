@@ -442,6 +442,9 @@ def arena():
     win = [("NextButton", "NEXT", [flow_call("LoadLevel")]), ("MenuButton", "MENU", [flow_call("ToMenu")])]
     lose = [("RetryButton", "RETRY", [flow_call("ResetLevel"), flow_call("ToArena")]),
             ("MenuButton", "MENU", [flow_call("ResetLevel"), flow_call("ToMenu")])]
+    for o in objs:
+        if o["name"] == "Player":
+            with_character_looks(o)
     scene["objects"] = with_settings(objs) + extra + [ui_root(hud, win, lose)]
     # The arena's generator writes one-space indents; keep them so both tools' diffs stay small.
     with open(path, "w") as f:
@@ -507,6 +510,39 @@ def display_model(name, weapons):
     shown["name"] = name
     shown["active"] = False
     return shown
+
+
+def find_path(obj, name, path=""):
+    """The path below `obj` to the first object named `name`, depth first."""
+    for child in obj.get("children", []):
+        here = path + "/" + child["name"] if path else child["name"]
+        if child.get("name") == name:
+            return here
+        found = find_path(child, name, here)
+        if found:
+            return found
+    return None
+
+
+def with_character_looks(player, root="Player"):
+    """The player shows the equipped character: one look per character under the player (its weapons
+    and colours), switched by the CharacterPlay on the player's root."""
+    fighter = json.load(open("assets/prefabs/fighter.json"))
+    fighter = fighter.get("root", fighter)
+    looks = []
+    for name, weapons in CHARACTERS:
+        key = name.lower()
+        looks.append({"name": name, "active": False, "components": [{
+            "type": "CharacterLook", "pieces": [{"ref": root + "/" + find_path(fighter, w)} for w in weapons],
+            "baseBody": "materials/fighter_white", "baseTrim": "materials/fighter_gold",
+            "body": "characters/%s_body" % key, "trim": "characters/%s_trim" % key,
+            "fighter": {"ref": root, "component": "Transform"}}]})
+    player["children"] = [c for c in player.get("children", []) if c["name"] != "Characters"] + [
+        {"name": "Characters", "children": looks}]
+    player["components"] = [c for c in player.get("components", []) if c["type"] != "CharacterPlay"] + [{
+        "type": "CharacterPlay", "characterIndex": "characters/character_index",
+        "chars": [{"ref": root + "/Characters/" + n} for n, _ in CHARACTERS]}]
+    return player
 
 
 def turntable():
