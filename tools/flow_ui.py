@@ -292,6 +292,38 @@ def flow_object(level_index=1):
         "ResetSo": "flow/reset_level", "hasAdsEnabled": "flow/ads_enabled"}]}
 
 
+# The advertising service's configuration: the game's identifier and its two placements.
+ADS = {"gameId": "9815034", "interstitialID": "Interstitial_Android", "rewardedId": "Rewarded_Android",
+       "testMode": True}
+
+
+def ads_object():
+    return {"name": "Ads", "components": [dict(type="AdManager", **ADS, lm={"ref": "Flow", "component": "LevelManager"},
+                                               OnRewardedAdFinished="events/rewarded_ad_finished")]}
+
+
+def ads_call(method):
+    return {"target": "Ads", "component": "AdManager", "method": method}
+
+
+def reward_listener(coins_path):
+    """A rewarded advertisement watched to the end pays through the scene's coin counter."""
+    return listener("RewardedAdListener", "events/rewarded_ad_finished",
+                    [{"target": coins_path, "component": "CoinManager", "method": "CoinReward"}])
+
+
+def quiet_sound(audio_objects):
+    """Outside the arena an advertisement silences the scene by switching its audio objects off."""
+    return {"type": "StupidSoundManager", "audioSources": [{"ref": o} for o in audio_objects]}
+
+
+def with_quiet_sound(objs, audio_objects):
+    for o in objs:
+        if o["name"] == "Managers":
+            o["components"] = [c for c in o["components"] if c["type"] != "StupidSoundManager"] + [quiet_sound(audio_objects)]
+    return objs
+
+
 def listener(name, event, calls):
     return {"name": name, "components": [{"type": "GameEventListener", "Event": event, "Response": calls}]}
 
@@ -436,11 +468,15 @@ def arena():
     hud = play_canvas(scene)
     objs = [o for o in scene["objects"]
             if o["name"] not in ("HUD", "UI", "Flow", "LevelWonListener", "PlayerDeathListener")]
+    objs = [o for o in objs if o["name"] not in ("Ads", "RewardedAdListener")]
     extra = [flow_object(1),
              listener("LevelWonListener", "events/level_won", [flow_call("Win")]),
-             listener("PlayerDeathListener", "events/player_death", [flow_call("Lose")])]
+             listener("PlayerDeathListener", "events/player_death", [flow_call("Lose")]),
+             ads_object(), reward_listener("UI/PlayUI/Coins")]
     win = [("NextButton", "NEXT", [flow_call("LoadLevel")]), ("MenuButton", "MENU", [flow_call("ToMenu")])]
+    # The lose screen waits for the player, so a rewarded advertisement fits there.
     lose = [("RetryButton", "RETRY", [flow_call("ResetLevel"), flow_call("ToArena")]),
+            ("RewardedAdButton", "+50 COINS: AD", [ads_call("ShowRewardedAd")]),
             ("MenuButton", "MENU", [flow_call("ResetLevel"), flow_call("ToMenu")])]
     for o in objs:
         if o["name"] == "Player":
@@ -608,14 +644,20 @@ def menu():
     loading = {"name": "TutorialLoading", "active": False, "components": [
         rect((0.5, 0.5), (0.5, 0.5), (0, 0), (900, 100)), text("LOADING THE TUTORIAL...", 48, GOLD)]}
     # On the first start only the loading text shows: the rest waits for the tutorial's return.
+    reward = button("RewardedAdButton", "UI/PlayUI/TheRest/RewardedAdButton", "+50 COINS: WATCH AN AD", (1130, -100),
+                    (260, 44), [ads_call("ShowRewardedAd")], (0.85, 0.6, 0.15, 0.95), anchor=(0, 1), fsize=18)
     rest = {"name": "TheRest", "components": [rect((0, 0), (1, 1), (0, 0), (0, 0))],
-            "children": [name, tag, buttons, stage, coin_counter((1000, -30), "UI/PlayUI/TheRest")]}
+            "children": [name, tag, buttons, stage, coin_counter((1000, -30), "UI/PlayUI/TheRest"), reward]}
     # No backdrop: the character models stand in the camera's view behind the canvas.
     play = canvas("PlayUI", 0, [rest, loading])
     win = [("MenuButton", "MENU", [flow_call("ToMenu")])]
     lose = [("MenuButton", "MENU", [flow_call("ToMenu")])]
-    scene = {"name": "menu", "objects": with_settings(managers(path)) + [camera(), menu_light(), turntable(), logic, flow_object(1),
-                                                                       ui_root(play, win, lose, "UI/PlayUI", focus_play=True)]}
+    music = {"name": "MenuMusic", "components": [{"type": "AudioSource", "clip": "music/menu_theme", "loop": True,
+                                                  "playOnAwake": True, "volume": 0.45}]}
+    objs = with_quiet_sound(with_settings(managers(path)), ["MenuMusic"])
+    scene = {"name": "menu", "objects": objs + [camera(), menu_light(), turntable(), logic, flow_object(1), music, ads_object(),
+                                                reward_listener("UI/PlayUI/TheRest/Coins"),
+                                                ui_root(play, win, lose, "UI/PlayUI", focus_play=True)]}
     write(path, scene)
 
 
