@@ -3,7 +3,16 @@
 canvases, pause, options, abilities, win, lose and the loading overlay) into
 the scene files, so the menu, sandbox and tutorial carry the same screens.
 
-Run from the repository root: tools/flow_ui.py"""
+Run from the repository root: tools/flow_ui.py
+
+Sections, in file order:
+  widgets          rect, text, button, canvas, title: the building blocks
+  loadout screen   the pause menu's abilities canvas and its list items
+  options screen   sliders and toggles bound to the option assets
+  shared screens   pause, win, lose, loading, the UI root with its CanvasHelper
+  advertising      the AdManager's configuration, its reward listener, the quiet sound manager
+  HUD parts        bars, combo popup, coin counter, the play canvas
+  scenes           sandbox(), arena(), menu() with the character screen, tutorial() with its room"""
 import json
 
 GOLD = [1, 0.85, 0.35, 1]
@@ -98,9 +107,9 @@ def ability_canvas(back_to):
     # The augments tab lists augments for the slot already chosen, so any slot can take one.
     tabs = {"name": "Tabs", "components": [rect((0.5, 0.5), (0.5, 0.5), (0, 140), (0, 0))], "children": [
         button(n, p + "/Tabs/" + n, caption, (x, 0), (200, 50), [ability_call(method)], (0.45, 0.45, 0.5, 0.95), fsize=22)
-        for n, caption, method, x in [("AbilitiesButton", "ABILITIES", "GenerateActiveItems", -220),
-                                      ("AugmentsButton", "AUGMENTS", "GenerateAugmentItems", 0),
-                                      ("PassivesButton", "PASSIVES", "GeneratePassiveItems", 220)]]}
+        for n, caption, method, x in [("ListAbilitiesButton", "ABILITIES", "GenerateActiveItems", -220),
+                                      ("ListAugmentsButton", "AUGMENTS", "GenerateAugmentItems", 0),
+                                      ("ListPassivesButton", "PASSIVES", "GeneratePassiveItems", 220)]]}
     hint = {"name": "Hint", "components": [rect((0.5, 0.5), (0.5, 0.5), (0, 95), (1100, 30)),
                                            text("Pick a slot, then equip an ability or an augment into it. "
                                                 "The light attack takes augments only.", 20, [0.8, 0.8, 0.8, 1])]}
@@ -671,22 +680,68 @@ TUTORIAL_STEPS = [
 ]
 
 
+# The practice partners stand around the player's start, facing it.
+DUMMIES = [("Dummy_L", [-2.6, 0, -1.5], 150), ("Dummy_C", [0, 0, -0.5], 180), ("Dummy_R", [2.6, 0, -1.5], 210)]
+ACTION_BUTTONS = ("AttackButton", "HeavyButton", "CastButton", "BlockButton", "DodgeButton")
+
+
+def dummy(grunt, name, pos, yaw):
+    """A practice partner: the grunt's body in straw colours, swinging padded blows that hurt nobody."""
+    d = json.loads(json.dumps(grunt))
+    d["name"] = name
+    d["transform"] = {"position": pos, "rotation": [0, yaw, 0]}
+    # Bare-handed: the grunt's sword stays in its rack.
+    d["overrides"] = [ov for ov in d["overrides"] if "component" in ov]
+    for ov in d["overrides"]:
+        f = ov.get("fields", {})
+        if ov["component"] in ("AIStats", "AIBasicMovement"):
+            f["entityData"] = "fighters/dummy"
+        if ov["component"] == "EntityAttackManager":
+            f["entityAbilityList"] = "fighters/dummy_loadout"
+            f["entityCombatBehaviours"] = "behaviours/dummy"
+        if f.get("sharedMaterial") == "materials/enemy_red":
+            f["sharedMaterial"] = "materials/dummy_straw"
+    return d
+
+
 def tutorial():
+    """The tutorial room: the sandbox's walled room with the player and three practice partners, the HUD's
+    joystick and bars, and the instructions over it; the action buttons join with the second instruction."""
     path = "assets/scenes/tutorial.json"
-    steps = [{"name": n, "active": False, "components": [rect((0.5, 1), (0.5, 1), (0, -190), (1000, 90)), text(t, 34)]}
+    sandbox_scene = json.load(open("assets/scenes/sandbox.json"))
+    by_name = {o["name"]: o for o in sandbox_scene["objects"]}
+    room = [json.loads(json.dumps(by_name[n])) for n in ("Ambience", "Sun", "CameraRig", "Surround", "Room", "Player")]
+    with_character_looks(room[-1])
+    dummies = [dummy(by_name["Grunt"], n, pos, yaw) for n, pos, yaw in DUMMIES]
+
+    # Managers: the tutorial's own (its persisted flags), the sandbox's sound manager, and play from the start:
+    # there is nothing to wait for before the first instruction asks the player to walk.
+    mgr = managers(path)[0]
+    # The sandbox's pools and sound manager serve the same fighters here.
+    borrowed = [json.loads(json.dumps(c)) for c in by_name["Managers"]["components"] if c["type"] in ("ObjectPooler", "SoundManager")]
+    mgr["components"] = [c for c in mgr["components"] if c["type"] not in ("ObjectPooler", "SoundManager")] + borrowed
+    for c in mgr["components"]:
+        if c["type"] == "GameStateManager":
+            c["gameState"] = "Play"
+    mgrs = with_quiet_sound(with_settings([mgr]), ["Ambience"])
+
+    hud = json.loads(json.dumps(next(c for c in by_name["UI"]["children"] if c["name"] == "PlayUI")))
+    # The action buttons move under one parent that the tutorial switches on with its second instruction.
+    text_in = json.dumps(hud)
+    for n in ACTION_BUTTONS:
+        text_in = text_in.replace('"UI/PlayUI/%s' % n, '"UI/PlayUI/ActionButtons/%s' % n)
+    hud = json.loads(text_in)
+    kids = {c["name"]: c for c in hud["children"]}
+    actions = {"name": "ActionButtons", "active": False, "components": [rect((0, 0), (1, 1), (0, 0), (0, 0))],
+               "children": [kids[n] for n in ACTION_BUTTONS]}
+    steps = [{"name": n, "active": False, "components": [rect((0.5, 1), (0.5, 1), (0, -150), (1000, 60)), text(t, 32)]}
              for n, t in TUTORIAL_STEPS]
-    hint = {"name": "Hint", "components": [rect((0.5, 1), (0.5, 1), (0, -250), (900, 40)),
-                                           text("Touch the screen or press Escape to go on.", 24, [0.8, 0.8, 0.8, 1])]}
-    actions = {"name": "ActionButtons", "active": False, "components": [rect((1, 0), (1, 0), (-200, 170), (340, 300))],
-               "children": [{"name": n, "components": [rect((0.5, 0.5), (0.5, 0.5), pos, (110, 110)),
-                                                       {"type": "Image", "color": c, "raycastTarget": False}],
-                             "children": [label(cap, 22)]}
-                            for n, cap, pos, c in [("Light", "LIGHT", (60, -60), [0.85, 0.2, 0.15, 0.9]),
-                                                   ("Heavy", "HEAVY", (-70, -60), [0.85, 0.45, 0.15, 0.9]),
-                                                   ("Dodge", "DODGE", (60, 70), [0.25, 0.4, 0.75, 0.9]),
-                                                   ("Block", "BLOCK", (-70, 70), [0.2, 0.55, 0.3, 0.9])]]}
-    back = button("MenuButton", "UI/PlayUI/MenuButton", "MENU", (110, -60), (180, 70), [flow_call("ToMenu")],
-                  anchor=(0, 1), fsize=24)
+    hint = {"name": "Hint", "components": [rect((0.5, 1), (0.5, 1), (0, -195), (900, 34)),
+                                           text("Touch the screen or press Escape to go on.", 22, [0.85, 0.85, 0.85, 1])]}
+    back = button("MenuButton", "UI/PlayUI/MenuButton", "MENU", (-200, -60), (160, 70), [flow_call("ToMenu")],
+                  anchor=(1, 1), fsize=24)
+    hud["children"] = ([title("TUTORIAL", -60, 48)] + [kids[n] for n in ("HealthBar", "ShieldBar", "Coins", "Joystick")] +
+                       [actions] + steps + [hint, kids["ComboPopup"], back, kids["PauseButton"]])
     p = "UI/PlayUI/"
     manager = {"name": "Tutorial", "components": [{
         "type": "TutorialManager", "actionButtons": {"ref": p + "ActionButtons"},
@@ -694,14 +749,15 @@ def tutorial():
         "dodgeText": {"ref": p + "DodgeText"}, "blockText": {"ref": p + "BlockText"},
         "parryText": {"ref": p + "ParryText"}, "settingsText": {"ref": p + "SettingsText"},
         "levelManager": {"ref": "Flow", "component": "LevelManager"}}]}
-    play = canvas("PlayUI", 0, [title("TUTORIAL")] + steps + [hint, actions, back, pause_button()],
-                  backdrop=[0.08, 0.1, 0.12, 1])
     win = [("MenuButton", "MENU", [flow_call("ToMenu")])]
     lose = [("MenuButton", "MENU", [flow_call("ToMenu")])]
-    objs = with_settings(managers(path)) + [camera(), flow_object(1), manager,
-                             listener("PlayerDeathListener", "events/player_death", [flow_call("Lose")]),
-                             listener("LevelWonListener", "events/level_won", [flow_call("Win")]),
-                             ui_root(play, win, lose, focus_play=True)]
+    death = listener("PlayerDeathListener", "events/player_death",
+                     [{"target": "Managers", "component": "GameStateManager", "method": "OnPlayerDied"}, flow_call("Lose")])
+    objs = mgrs + room + dummies + [flow_object(1), manager, death,
+                                    listener("LevelWonListener", "events/level_won", [flow_call("Win")]),
+                                    ui_root(hud, win, lose)]
+    objs = [o for o in objs if o["name"] != "PostProcess"]
+    objs.append(next(o for o in sandbox_scene["objects"] if o["name"] == "PostProcess"))
     write(path, {"name": "tutorial", "objects": objs})
 
 

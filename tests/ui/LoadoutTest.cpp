@@ -131,7 +131,7 @@ TEST_F(Loadout, ChipsShowUpAndEquippingChangesTheLiveSlotAndTheNextLevelsSlots) 
   EXPECT_EQ(Slot(0)->augment, electric);
   EXPECT_EQ(Slot(0)->ability, Get<game::AbilityFunctional>("abilities/default_melee"));
 
-  Press("AbilityUI/Tabs/PassivesButton");
+  Press("AbilityUI/Tabs/ListPassivesButton");
   ASSERT_EQ(Shown().size(), 1u);
   EXPECT_EQ(Shown()[0].first, Get<game::PassiveSO>("passives/vigor")->Description);
   EXPECT_EQ(Screen()->spawnedItems[0]->GetComponentInChildren<engine::Button>(true), nullptr);
