@@ -62,16 +62,21 @@ engine::Routine AdManager::adCorou(std::string id) {
 
 bool AdManager::InArena() const { return lm && lm->currentIndex == kArenaIndex; }
 
+void AdManager::Silence(bool silent) {
+  // The arena lowers its volume levels; the other scenes switch their audio objects off.
+  if (InArena()) {
+    if (auto* sound = SoundManager::Instance.get()) silent ? sound->ShutUpAll() : sound->UnShutAll();
+  } else if (auto* quiet = StupidSoundManager::Instance.get()) {
+    silent ? quiet->ShutUp() : quiet->UnShut();
+  }
+}
+
 void AdManager::OnAdsReady(const std::string& placementId) { (void)placementId; }
 
 void AdManager::OnAdsDidStart(const std::string& placementId) {
   (void)placementId;
   adOnScreen_ = true;
-  if (InArena()) {
-    if (SoundManager::Instance) SoundManager::Instance->ShutUpAll();
-  } else if (StupidSoundManager::Instance) {
-    StupidSoundManager::Instance->ShutUp();
-  }
+  Silence(true);
   engine::Time::timeScale = 0.f;
 }
 
@@ -81,11 +86,7 @@ void AdManager::OnAdsDidFinish(const std::string& placementId, engine::AdResult 
       result == engine::AdResult::Failed && adOnScreen_ && engine::AdService::Get().IsShowingAd();
   if (!refusedUnderAnother) {
     adOnScreen_ = false;
-    if (InArena()) {
-      if (SoundManager::Instance) SoundManager::Instance->UnShutAll();
-    } else if (StupidSoundManager::Instance) {
-      StupidSoundManager::Instance->UnShut();
-    }
+    Silence(false);
     engine::Time::timeScale = 1.f;
   }
   if (result == engine::AdResult::Failed)

@@ -44,6 +44,7 @@ class AdManager : public engine::Component, public engine::AdListener {
  private:
   engine::Routine adCorou(std::string id);
   bool InArena() const;
+  void Silence(bool silent);
   bool listening_ = false;
   /// An advertisement covers the game: a second request waits for it to end.
   bool adOnScreen_ = false;
