@@ -5,6 +5,7 @@
 // not a blank picture. Skips where no window can be opened.
 #include <gtest/gtest.h>
 #include <stb_image.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -58,7 +59,8 @@ class FlowScreens : public testing::TestWithParam<Screen> {};
 
 TEST_P(FlowScreens, ShowWhatAPlayerMustSee) {
   const Screen& s = GetParam();
-  const auto dir = std::filesystem::temp_directory_path() / "brawler-flow-shots";
+  // One folder per test process: other checkouts on this machine render the same screens.
+  const auto dir = std::filesystem::temp_directory_path() / ("brawler-flow-shots-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   const auto png = dir / (s.name + ".png");
   std::filesystem::remove(png);
