@@ -10,8 +10,10 @@
 // them; worst_over_mean;
 // phone_share, the mean scaled to a phone core three times slower than this one
 // as a share of a 60 fps frame (the budget is 0.25); allocs/frame, heap
-// allocations per measured frame. GAME_BENCH_DUMP=1 also prints the twenty
-// slowest frames, to find what a spike was doing.
+// allocations per measured frame, and late_allocs/frame over the second half
+// (the fight under way: what every steady frame still allocates). GAME_BENCH_DUMP=1 also prints the twenty
+// slowest frames, to find what a spike was doing; GAME_BENCH_SITES=1 the call
+// stacks that allocated in the second half.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -31,6 +33,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/host/Host.h"
+#include "services/ObjectPooler.h"
 
 namespace {
 
@@ -46,11 +49,16 @@ constexpr int kMeasuredFrames = 1200;
 constexpr double kPhoneSlowdown = 3.0;  // a phone core against this machine's, the slow end of 2 to 3
 constexpr double kFrameMs = 1000.0 / 60.0;
 
-// Copies of the sandbox's own enemies on a grid in front of the player until the room holds kEnemies.
+// Copies of the sandbox's own enemies on a grid in front of the player until the
+// room holds kEnemies; the pools, sized for the sandbox's few, grow in proportion
+// first, as a level with that many fighters would size them.
 void FillRoom() {
   std::vector<engine::GameObject*> kinds;
   for (engine::GameObject* e : engine::Scene::FindGameObjectsWithTag("Enemy")) kinds.push_back(e);
   if (kinds.empty()) return;
+  if (game::ObjectPooler* pooler = game::ObjectPooler::Instance.get())
+    for (const game::ObjectPooler::Pool& pool : pooler->pools)
+      pooler->Prewarm(pool.prefab, std::max(pool.size * kEnemies / int(kinds.size()), 2 * kEnemies));
   for (int i = int(kinds.size()), k = 0; i < kEnemies; ++i, ++k) {
     const float x = -8.f + 2.f * float(k % 9), z = -1.f + 2.f * float(k / 9);
     engine::Instantiate(*kinds[size_t(k) % kinds.size()], engine::Vector3(x, 0, z), engine::Quaternion(1, 0, 0, 0));
@@ -63,7 +71,7 @@ void BM_GameFrame50Enemies(benchmark::State& state) {
     std::vector<double> ms;
     ms.reserve(kMeasuredFrames);
     double lastCpu = 0, wallMs = 0;
-    long long allocsAtStart = 0, allocsAtEnd = 0;
+    long long allocsAtStart = 0, allocsAtHalf = 0, allocsAtEnd = 0;
     int enemies = 0;
     std::unique_ptr<game::AutoplayBot> bot;
     using Clock = std::chrono::steady_clock;
@@ -99,7 +107,14 @@ void BM_GameFrame50Enemies(benchmark::State& state) {
         for (engine::GameObject* player : engine::Scene::FindGameObjectsWithTag("Player"))
           if (auto* stats = player->GetComponent<game::EntityStats>()) stats->health = 1 << 30;
       if (frame == kWarmFrames) allocsAtStart = bench::allocations.load();
-      if (frame == kWarmFrames + kMeasuredFrames) allocsAtEnd = bench::allocations.load();
+      if (frame == kWarmFrames + kMeasuredFrames / 2) {
+        allocsAtHalf = bench::allocations.load();
+        bench::tracingSites = std::getenv("GAME_BENCH_SITES") != nullptr;
+      }
+      if (frame == kWarmFrames + kMeasuredFrames) {
+        allocsAtEnd = bench::allocations.load();
+        if (bench::tracingSites) bench::PrintSites();
+      }
       last = now;
     };
     game::AutoplayBot::Score score;
@@ -138,6 +153,7 @@ void BM_GameFrame50Enemies(benchmark::State& state) {
     state.counters["worst_over_mean"] = worst / mean;
     state.counters["phone_share"] = mean * kPhoneSlowdown / kFrameMs;
     state.counters["allocs/frame"] = double(allocsAtEnd - allocsAtStart) / double(ms.size());
+    state.counters["late_allocs/frame"] = double(allocsAtEnd - allocsAtHalf) / double(kMeasuredFrames / 2);
   }
 }
 BENCHMARK(BM_GameFrame50Enemies)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -169,7 +169,8 @@ void AutoplayBot::Observe() {
     coinsAtStart_ = PlayerPrefs::GetInt("coins");
     coinsRead_ = true;
   }
-  std::vector<GameObject*> players = Scene::FindGameObjectsWithTag("Player");
+  std::vector<GameObject*>& players = observed_;
+  Scene::FindGameObjectsWithTag("Player", players);
   if (players.empty()) {
     // Between scenes, or on the title screen: nothing to count.
     aliveLastFrame_.clear();
@@ -190,13 +191,15 @@ void AutoplayBot::Observe() {
     playerDead_ = true;
     ++deaths_;
   }
-  std::set<int64_t> alive;
-  for (GameObject* enemy : Scene::FindGameObjectsWithTag("Enemy"))
-    if (enemy->GetComponent<EntityStats>() && Alive(enemy)) alive.insert(enemy->GetInstanceID());
+  aliveNow_.clear();
+  Scene::FindGameObjectsWithTag("Enemy", observed_);
+  for (GameObject* enemy : observed_)
+    if (enemy->GetComponent<EntityStats>() && Alive(enemy)) aliveNow_.push_back(enemy->GetInstanceID());
+  std::sort(aliveNow_.begin(), aliveNow_.end());
   for (int64_t id : aliveLastFrame_)
-    if (!alive.count(id)) ++kills_;
-  enemySeen_ |= !alive.empty();
-  aliveLastFrame_ = std::move(alive);
+    if (!std::binary_search(aliveNow_.begin(), aliveNow_.end(), id)) ++kills_;
+  enemySeen_ |= !aliveNow_.empty();
+  std::swap(aliveLastFrame_, aliveNow_);
   if (!levelCounted_ && !playerDead_) {
     bool won = false;
     if (hasWinScreen_) {

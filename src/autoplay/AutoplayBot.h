@@ -90,11 +90,12 @@ class AutoplayBot {
   std::unique_ptr<Controls> controls_;
   // The enemies alive last frame: one no longer alive now is a kill (pooled
   // enemies come back under the same id, so kills are counted as they happen).
-  std::set<int64_t> aliveLastFrame_;
+  // Both sorted, and kept between frames so that counting allocates nothing.
+  std::vector<int64_t> aliveLastFrame_, aliveNow_;
   bool enemySeen_ = false;  ///< this level has shown an enemy
   int kills_ = 0, deaths_ = 0, levelsWon_ = 0;
   // Kept between frames so that looking around each frame allocates nothing.
-  std::vector<engine::GameObject*> players_, enemies_, shots_;
+  std::vector<engine::GameObject*> players_, enemies_, shots_, observed_;
   int64_t levelPlayerId_ = 0;  ///< a new player object means a new level's scene
   bool levelCounted_ = false;
   bool hasWinScreen_ = false;   ///< the level shows "WinUI" when won
