@@ -29,6 +29,15 @@ void MixLayers(const Patch& patch, int rate, std::vector<float>& out) {
   }
 }
 
+// x to the power c; the usual curves are whole powers, and multiplying is many
+// times cheaper than pow on the per-sample path of every voice.
+float Curve(float x, float c) {
+  if (c == 2.f) return x * x;
+  if (c == 1.f) return x;
+  if (c == 3.f) return x * x * x;
+  return std::pow(x, c);
+}
+
 }  // namespace
 
 float Envelope::LevelAt(float t) const {
@@ -39,14 +48,14 @@ float Envelope::LevelAt(float t) const {
     x -= a;
     if (x < h) return 1.f;
     x -= h;
-    if (x < d) return s + (1.f - s) * std::pow(1.f - x / d, c);
+    if (x < d) return s + (1.f - s) * Curve(1.f - x / d, c);
     return s;
   };
   const float r0 = releaseStart();
   if (t < r0) return before(t);
   const float r = std::max(release, 0.f);
   if (r <= 0 || t >= r0 + r) return 0.f;
-  return before(r0) * std::pow(1.f - (t - r0) / r, c);
+  return before(r0) * Curve(1.f - (t - r0) / r, c);
 }
 
 void ApplyEcho(const Echo& echo, int rate, std::vector<float>& samples) {

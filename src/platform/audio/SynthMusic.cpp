@@ -198,8 +198,9 @@ SynthMusic::~SynthMusic() { CancelDeferred(); }
 // played, each instrument's echo and gain, and the song's own processing.
 struct SynthMusic::Score {
   // An instrument's notes are mixed together, then through its echo and gain.
+  // The score keeps its own copy of the patch: a stream may outlive the song.
   struct Bus {
-    const synth::Patch* patch;
+    synth::Patch patch;
     synth::Echo echo;
     float gain;
   };
@@ -322,7 +323,7 @@ class MusicStream final : public ClipStream {
     }
     Voice& v = voices_[live_++];
     v.rendered = notes_ ? &(*notes_)[ev.note] : nullptr;
-    if (!v.rendered) v.note.Start(*s_.buses[ev.bus].patch, ev.ratio, ev.gate, ev.velocity, s_.rate);
+    if (!v.rendered) v.note.Start(s_.buses[ev.bus].patch, ev.ratio, ev.gate, ev.velocity, s_.rate);
     v.length = ev.length;
     v.at = 0;
     v.start = start;
@@ -414,7 +415,7 @@ NoteCache RenderNotes(const SynthMusic::Score& score) {
   for (const auto& ev : score.events) {
     std::vector<float>& note = notes[ev.note];
     if (!note.empty() || ev.length == 0) continue;
-    voice.Start(*score.buses[ev.bus].patch, ev.ratio, ev.gate, ev.velocity, score.rate);
+    voice.Start(score.buses[ev.bus].patch, ev.ratio, ev.gate, ev.velocity, score.rate);
     note.assign(size_t(ev.length), 0.f);
     voice.Mix(note.data(), note.size(), 1.f);
   }
@@ -462,7 +463,9 @@ std::unique_ptr<ClipStream> SynthMusic::OpenStream(int64_t startSample) const {
 
 size_t SynthMusic::heldBytes() const {
   if (!score_) return 0;
-  return sizeof(Score) + score_->events.size() * sizeof(Score::Event) + score_->buses.size() * sizeof(Score::Bus);
+  size_t bytes = sizeof(Score) + score_->events.size() * sizeof(Score::Event);
+  for (const Score::Bus& bus : score_->buses) bytes += sizeof(bus) + bus.patch.layers.size() * sizeof(synth::Layer);
+  return bytes;
 }
 
 std::shared_ptr<const SynthMusic::Score> SynthMusic::Prepare(synth::Problems& problems, bool render) const {
@@ -522,7 +525,7 @@ std::shared_ptr<const SynthMusic::Score> SynthMusic::Prepare(synth::Problems& pr
     auto [bus, fresh] = buses.try_emplace(track.instrument, uint32_t(score->buses.size()));
     if (fresh) {
       const synth::Patch& patch = track.instrument->patch;
-      score->buses.push_back({&patch, patch.echo, std::isfinite(patch.gain) ? patch.gain : 1.f});
+      score->buses.push_back({patch, patch.echo, std::isfinite(patch.gain) ? patch.gain : 1.f});
       score->mostLayers = std::max(score->mostLayers, patch.layers.size());
     }
     for (const Note& note : ReadNotes(track.tokens, songSteps, track.where, problems)) {
