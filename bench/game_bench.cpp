@@ -7,9 +7,10 @@
 // frames, so a spike when it starts shows as the worst frame.
 //
 // Counters: mean_ms and worst_ms over the measured frames, wall_mean_ms beside
-// them; worst_over_mean;
-// phone_share, the mean scaled to a phone core three times slower than this one
-// as a share of a 60 fps frame (the budget is 0.25); allocs/frame, heap
+// them; worst_over_mean; game_mean_ms and game_worst_over_mean, the same
+// without the bot's own thinking (it stands in for a player's fingers, which
+// cost the game nothing); phone_share, game_mean_ms scaled to a phone core three
+// times slower than this one as a share of a 60 fps frame (the budget is 0.25); allocs/frame, heap
 // allocations per measured frame, and late_allocs/frame over the second half
 // (the fight under way: what every steady frame still allocates). GAME_BENCH_DUMP=1 also prints the twenty
 // slowest frames, to find what a spike was doing; GAME_BENCH_SITES=1 the call
@@ -68,9 +69,10 @@ void FillRoom() {
 void BM_GameFrame50Enemies(benchmark::State& state) {
   engine::SetLogToConsole(false);
   for (auto _ : state) {
-    std::vector<double> ms;
+    std::vector<double> ms, gameMs;
     ms.reserve(kMeasuredFrames);
-    double lastCpu = 0, wallMs = 0;
+    gameMs.reserve(kMeasuredFrames);
+    double lastCpu = 0, lastBot = 0, wallMs = 0;
     long long allocsAtStart = 0, allocsAtHalf = 0, allocsAtEnd = 0;
     int enemies = 0;
     std::unique_ptr<game::AutoplayBot> bot;
@@ -98,11 +100,14 @@ void BM_GameFrame50Enemies(benchmark::State& state) {
     hooks.beforeFrame = [&](int frame) {
       const auto now = Clock::now();
       const double cpu = ThreadCpuMs();
+      const double botCpu = bot ? bot->thinkingMs() : 0.0;
       if (frame > kWarmFrames) {
         ms.push_back(cpu - lastCpu);
+        gameMs.push_back(cpu - lastCpu - (botCpu - lastBot));
         wallMs += std::chrono::duration<double, std::milli>(now - last).count();
       }
       lastCpu = cpu;
+      lastBot = botCpu;
       if (frame == 1)  // once the fighters have started and filled their pools
         for (engine::GameObject* player : engine::Scene::FindGameObjectsWithTag("Player"))
           if (auto* stats = player->GetComponent<game::EntityStats>()) stats->health = 1 << 30;
@@ -129,13 +134,22 @@ void BM_GameFrame50Enemies(benchmark::State& state) {
       state.SkipWithError("no frames were measured");
       return;
     }
-    double total = 0, worst = 0;
-    size_t worstAt = 0;
-    for (size_t i = 0; i < ms.size(); ++i) {
-      total += ms[i];
-      if (ms[i] > worst) worst = ms[i], worstAt = i;
-    }
-    const double mean = total / double(ms.size());
+    struct Summary {
+      double mean = 0, worst = 0;
+      size_t worstAt = 0;
+    };
+    auto summarise = [](const std::vector<double>& frames) {
+      Summary out;
+      for (size_t i = 0; i < frames.size(); ++i) {
+        out.mean += frames[i];
+        if (frames[i] > out.worst) out.worst = frames[i], out.worstAt = i;
+      }
+      out.mean /= double(frames.size());
+      return out;
+    };
+    const Summary whole = summarise(ms), game = summarise(gameMs);
+    const double mean = whole.mean, worst = whole.worst;
+    const size_t worstAt = whole.worstAt;
     if (std::getenv("GAME_BENCH_DUMP")) {
       std::vector<size_t> order(ms.size());
       for (size_t i = 0; i < order.size(); ++i) order[i] = i;
@@ -151,7 +165,9 @@ void BM_GameFrame50Enemies(benchmark::State& state) {
     state.counters["wall_mean_ms"] = wallMs / double(ms.size());
     state.counters["worst_frame"] = double(worstAt + kWarmFrames + 1);
     state.counters["worst_over_mean"] = worst / mean;
-    state.counters["phone_share"] = mean * kPhoneSlowdown / kFrameMs;
+    state.counters["game_mean_ms"] = game.mean;
+    state.counters["game_worst_over_mean"] = game.worst / game.mean;
+    state.counters["phone_share"] = game.mean * kPhoneSlowdown / kFrameMs;
     state.counters["allocs/frame"] = double(allocsAtEnd - allocsAtStart) / double(ms.size());
     state.counters["late_allocs/frame"] = double(allocsAtEnd - allocsAtHalf) / double(kMeasuredFrames / 2);
   }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <ctime>
 #include <map>
 #include <optional>
 #include <vector>
@@ -145,7 +146,21 @@ AutoplayBot::Score AutoplayBot::score() const {
   return s;
 }
 
+namespace {
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
+}  // namespace
+
 void AutoplayBot::Step() {
+  const double started = ThreadCpuMs();
+  Think();
+  thinkingMs_ += ThreadCpuMs() - started;
+}
+
+void AutoplayBot::Think() {
   // Lift the fingers of last frames' taps.
   for (auto it = controls_->fingerUpIn.begin(); it != controls_->fingerUpIn.end();) {
     if (--it->second <= 0) {
@@ -273,7 +288,9 @@ bool AutoplayBot::PressScreenButtons() {
     if (PressButtonNamed(name)) return true;
   // A first start sends the player to the tutorial; the bot goes back to the menu from it,
   // as a player who knows the game would.
-  if (Scene::FindObjectOfType<TutorialManager>() && PressButtonNamed("MenuButton")) return true;
+  // The button first: looking for it by name is cheap, and the type scan runs only where it shows.
+  if (Scene::Find("MenuButton") && Scene::FindObjectOfType<TutorialManager>() && PressButtonNamed("MenuButton"))
+    return true;
   return false;
 }
 

@@ -61,6 +61,8 @@ class AutoplayBot {
 
   /// One frame of thinking and pressing (called by the engine).
   void Step();
+  /// CPU milliseconds spent in Step so far: a benchmark of the game's frame can leave out the player's part.
+  double thinkingMs() const { return thinkingMs_; }
 
  private:
   struct Controls;
@@ -77,6 +79,7 @@ class AutoplayBot {
   Choice Explore(const Perception& seen);
   void Act(const Choice& choice, const Perception& seen);
   int SlotFor(int use, engine::GameObject* player) const;
+  void Think();
   void TrackProgress(engine::GameObject* target, bool inReach, float now);
   void Steer(engine::Vector2 direction);
   void Tap(int slot);
@@ -86,6 +89,7 @@ class AutoplayBot {
   engine::Engine& engine_;
   int systemId_ = 0;
   int levels_ = 1;
+  double thinkingMs_ = 0;
   std::mt19937_64 rng_;
   std::unique_ptr<Controls> controls_;
   // The enemies alive last frame: one no longer alive now is a kill (pooled
