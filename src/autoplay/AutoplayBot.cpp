@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <ctime>
 #include <map>
 #include <optional>
 #include <vector>
@@ -145,7 +146,21 @@ AutoplayBot::Score AutoplayBot::score() const {
   return s;
 }
 
+namespace {
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
+}  // namespace
+
 void AutoplayBot::Step() {
+  const double started = ThreadCpuMs();
+  Think();
+  thinkingMs_ += ThreadCpuMs() - started;
+}
+
+void AutoplayBot::Think() {
   // Lift the fingers of last frames' taps.
   for (auto it = controls_->fingerUpIn.begin(); it != controls_->fingerUpIn.end();) {
     if (--it->second <= 0) {
@@ -169,7 +184,8 @@ void AutoplayBot::Observe() {
     coinsAtStart_ = PlayerPrefs::GetInt("coins");
     coinsRead_ = true;
   }
-  std::vector<GameObject*> players = Scene::FindGameObjectsWithTag("Player");
+  std::vector<GameObject*>& players = observed_;
+  Scene::FindGameObjectsWithTag("Player", players);
   if (players.empty()) {
     // Between scenes, or on the title screen: nothing to count.
     aliveLastFrame_.clear();
@@ -190,13 +206,15 @@ void AutoplayBot::Observe() {
     playerDead_ = true;
     ++deaths_;
   }
-  std::set<int64_t> alive;
-  for (GameObject* enemy : Scene::FindGameObjectsWithTag("Enemy"))
-    if (enemy->GetComponent<EntityStats>() && Alive(enemy)) alive.insert(enemy->GetInstanceID());
+  aliveNow_.clear();
+  Scene::FindGameObjectsWithTag("Enemy", observed_);
+  for (GameObject* enemy : observed_)
+    if (enemy->GetComponent<EntityStats>() && Alive(enemy)) aliveNow_.push_back(enemy->GetInstanceID());
+  std::sort(aliveNow_.begin(), aliveNow_.end());
   for (int64_t id : aliveLastFrame_)
-    if (!alive.count(id)) ++kills_;
-  enemySeen_ |= !alive.empty();
-  aliveLastFrame_ = std::move(alive);
+    if (!std::binary_search(aliveNow_.begin(), aliveNow_.end(), id)) ++kills_;
+  enemySeen_ |= !aliveNow_.empty();
+  std::swap(aliveLastFrame_, aliveNow_);
   if (!levelCounted_ && !playerDead_) {
     bool won = false;
     if (hasWinScreen_) {
@@ -270,7 +288,9 @@ bool AutoplayBot::PressScreenButtons() {
     if (PressButtonNamed(name)) return true;
   // A first start sends the player to the tutorial; the bot goes back to the menu from it,
   // as a player who knows the game would.
-  if (Scene::FindObjectOfType<TutorialManager>() && PressButtonNamed("MenuButton")) return true;
+  // The button first: looking for it by name is cheap, and the type scan runs only where it shows.
+  if (Scene::Find("MenuButton") && Scene::FindObjectOfType<TutorialManager>() && PressButtonNamed("MenuButton"))
+    return true;
   return false;
 }
 

@@ -13,6 +13,7 @@
 #include "platform/anim/AnimationSystem.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioDevice.h"
+#include "platform/audio/SoundCache.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -56,6 +57,7 @@ void ForwardApplicationPause(const SDL_Event& event) {
 std::unique_ptr<GameData> StartData(Engine& engine, const HostOptions& options, const HostHooks& hooks,
                                     bool fixedStep) {
   auto data = std::make_unique<GameData>(engine, options.assetDir, options.dataDir);
+  sound_cache::SetFolder(PersistentDataPath() / "cache");
   if (hooks.startScene) hooks.startScene(engine, *data);
   // A fixed-step run bakes the first navmesh at once: a background bake lands on
   // whichever frame the worker finishes, so the same seed would not play the same.
@@ -178,6 +180,7 @@ int RunHost(const HostOptions& options, const HostHooks& hooks, HostResult* resu
   // The scene goes first (its savers still find their assets), then the preferences, then the services.
   clipRenderer.reset();
   data.reset();
+  sound_cache::SetFolder({});  // the data folder was this run's
   PlayerPrefs::Save();
   if (window) StopUIGL(ui);  // while the GL context is alive
   engine.SetScene(nullptr);
