@@ -504,7 +504,7 @@ AutoplayBot::Choice AutoplayBot::Explore(const Perception& seen) {
   return choice;
 }
 
-void AutoplayBot::Act(const Choice& choice, const Perception& seen) {
+void AutoplayBot::Act(const Choice& choice, const Perception&) {
   using Move = Choice::Move;
   const float now = Time::time;
   Controls& c = *controls_;

@@ -93,7 +93,7 @@ TEST_F(Characters, UnlockingPaysOnlyWithEnoughCoinsAndNeverTwice) {
     Press("BuyButton");
     EXPECT_EQ(PlayerPrefs::GetInt("coins"), c.coinsAfter);
     EXPECT_EQ(Label("BuyButton"), c.label);
-    if (c.index >= 3) EXPECT_EQ(Flag(c.flag)->Boolean, c.owned || c.coinsAfter < c.coins);
+    if (c.index >= 3) { EXPECT_EQ(Flag(c.flag)->Boolean, c.owned || c.coinsAfter < c.coins); }
     PlayerPrefs::Reload();  // written through to the store's file
     EXPECT_EQ(PlayerPrefs::GetInt("coins"), c.coinsAfter);
   }

@@ -44,7 +44,7 @@ AnimatorState& AnimatorController::AddState(int layer, std::string name, const A
   AnimatorState s;
   s.name = std::move(name);
   s.speed = speed;
-  if (clip) s.motions.push_back(AnimatorMotion{clip, 0, {}, {}});
+  if (clip) s.motions.push_back(AnimatorMotion{clip, 0, {}, {}, {}});
   layers[size_t(layer)].states.push_back(std::move(s));
   return layers[size_t(layer)].states.back();
 }
@@ -53,7 +53,7 @@ AnimatorState& AnimatorController::AddBlendState(int layer, std::string name, st
                                                  std::vector<std::pair<const AnimationClip*, float>> clips) {
   AnimatorState& s = AddState(layer, std::move(name));
   s.blendParameter = std::move(parameter);
-  for (auto& [clip, threshold] : clips) s.motions.push_back(AnimatorMotion{clip, threshold, {}, {}});
+  for (auto& [clip, threshold] : clips) s.motions.push_back(AnimatorMotion{clip, threshold, {}, {}, {}});
   return s;
 }
 
