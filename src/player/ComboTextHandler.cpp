@@ -83,7 +83,8 @@ void ComboTextHandler::AddToCombo(engine::GameObject* go) {
     comboDescriptionText->text.assign(line, std::min(written.size, sizeof line));
   }
   engine::PlayerPrefs::SetInt(kCoinsKey, coins);
-  engine::PlayerPrefs::Save();
+  // Hits come many a second in a fight: the frame does not wait for the disk.
+  engine::PlayerPrefs::SaveInBackground();
 }
 
 void ComboTextHandler::Update() {

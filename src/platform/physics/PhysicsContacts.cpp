@@ -47,6 +47,10 @@ void WorldImpl::PushPoses() {
     }
     if (!b->kinematic) ClampSpin(b);
   }
+  PushColliderPoses();
+}
+
+void WorldImpl::PushColliderPoses() {
   for (ColliderRecord* r : liveColliders) {
     if (!r->object) continue;
     Vector3 p;
@@ -110,6 +114,12 @@ void WorldImpl::SyncTransforms() {
   Flush();
   PushPoses();
   Flush();  // bodies whose solids moved on child objects
+}
+
+void WorldImpl::SyncStaticGeometry() {
+  DetectChanges();
+  Flush();
+  PushColliderPoses();
 }
 
 void WorldImpl::Step(float dt) {

@@ -21,7 +21,8 @@ using detail::ColliderRecord;
 using detail::WorldImpl;
 
 uint64_t PhysicsWorld::staticGeometryVersion() const {
-  impl_->SyncTransforms();
+  // Asked every frame by the navmesh: moving every body for it would do the step's work twice.
+  impl_->SyncStaticGeometry();
   return impl_->staticVersion;
 }
 

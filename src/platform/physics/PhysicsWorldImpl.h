@@ -269,6 +269,8 @@ struct WorldImpl {
   void DetectChanges();
 
   void PushPoses();
+  /// The colliders that have a Bullet object of their own (scenery, triggers).
+  void PushColliderPoses();
 
   void ClampSpin(BodyRecord* b);
 
@@ -276,6 +278,9 @@ struct WorldImpl {
 
   /// Brings Bullet up to date with the scene: structure, settings and transforms.
   void SyncTransforms();
+  /// The part of SyncTransforms that scenery depends on: bodies' poses wait for the
+  /// next step, which pushes them anyway.
+  void SyncStaticGeometry();
 
   void Step(float dt);
 

@@ -19,6 +19,11 @@ class PlayerPrefs {
   static void DeleteAll();
   /// Writes the store to its file (atomically); false when that failed.
   static bool Save();
+  /// Saves without waiting for the disk: the store is taken as it is now and written
+  /// on a worker thread (a failure is logged there). Later saves write after it.
+  static void SaveInBackground();
+  /// Waits until background saves are on disk.
+  static void FinishSaving();
   /// Forgets what is in memory; the next access reads the file (the data folder changed).
   static void Reload();
 };

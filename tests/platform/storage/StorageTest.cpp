@@ -152,6 +152,25 @@ TEST_F(PlayerPrefsTest, IntegersSurviveASaveAndANewRun) {
   EXPECT_EQ(PlayerPrefs::GetInt("coins"), 650);
 }
 
+// Hits save in the background, many in a row: the newest store must be the one on
+// disk, and a synchronous save after them must not be overtaken by an older one.
+TEST_F(PlayerPrefsTest, BackgroundSavesLandInOrderAndASaveAfterThemWins) {
+  for (int coins = 1; coins <= 50; ++coins) {
+    PlayerPrefs::SetInt("coins", coins);
+    PlayerPrefs::SaveInBackground();
+  }
+  PlayerPrefs::Reload();
+  EXPECT_EQ(PlayerPrefs::GetInt("coins"), 50);
+
+  PlayerPrefs::SetInt("coins", 51);
+  PlayerPrefs::SaveInBackground();
+  PlayerPrefs::SetInt("coins", 52);
+  ASSERT_TRUE(PlayerPrefs::Save());
+  PlayerPrefs::FinishSaving();
+  PlayerPrefs::Reload();
+  EXPECT_EQ(PlayerPrefs::GetInt("coins"), 52);
+}
+
 // The store writes its file itself (saving must not allocate): it must read as
 // the JSON library would write it, whatever the keys hold.
 TEST_F(PlayerPrefsTest, TheSavedFileIsTheJsonOfTheStoreForAnyKey) {
