@@ -242,7 +242,7 @@ TEST_F(PlayerPrefsTest, TemporaryFilesOfKilledSavesAreRemovedAtStart) {
   ASSERT_GT(child, 0);
   ::waitpid(child, nullptr, 0);
   const std::string dead = std::to_string(child), alive = std::to_string(::getppid());
-  for (const std::string name : {"Options_0.pso.tmp" + dead + "-0", "playerprefs.json.tmp" + dead + "-12",
+  for (const std::string& name : {"Options_0.pso.tmp" + dead + "-0", "playerprefs.json.tmp" + dead + "-12",
                                  "Options_1.pso.tmp" + alive + "-3", std::string("Options_0.pso"), "notes.tmp" + dead})
     std::ofstream(dir / name) << "x";
   {
