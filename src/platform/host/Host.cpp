@@ -124,6 +124,7 @@ int RunHost(const HostOptions& options, const HostHooks& hooks, HostResult* resu
 
   // Screenshots step time like the headless run, so the same frame count shows the same picture.
   const bool fixedStep = headless || wantScreenshot;
+  NavMeshSurface::landBakesNextFrame = fixedStep;
   std::unique_ptr<GameData> data = StartData(engine, options, hooks, fixedStep);
   if (hooks.started) hooks.started(engine, HostRun{!headless, fixedStep, window && SdlMousePresent()});
   float maxSeconds = options.maxSeconds;
