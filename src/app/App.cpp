@@ -127,6 +127,7 @@ int RunApp(const AppOptions& appOptions, AppResult* resultOut) {
   hooks.finishing = [&] {
     result.stateHash = StateHash();
     if (!bot) return;
+    bot->FinishRun();
     AutoplayBot::Score score = bot->score();
     result.autoplay = true;
     result.levelsWon = score.levelsWon;

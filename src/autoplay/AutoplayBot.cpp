@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <vector>
@@ -11,10 +12,12 @@
 #include "arena/LevelEndLog.h"
 #include "autoplay/ArenaRoute.h"
 #include "combat/EntityCasting.h"
+#include "core/AbilityData.h"
 #include "core/EntityActionHolder.h"
 #include "core/EntityActionManager.h"
 #include "core/EntityStats.h"
 #include "core/GameStateManager.h"
+#include "core/VariableAssets.h"
 #include "flow/TutorialManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
@@ -24,6 +27,7 @@
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/reflect/AssetDatabase.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Joystick.h"
@@ -164,12 +168,24 @@ void AutoplayBot::Step() {
   Drive();
 }
 
+void AutoplayBot::FinishRun() {
+  if (levelTracker_.active()) EndLevel("unfinished");
+}
+
+void AutoplayBot::EndLevel(const char* outcome) {
+  LevelReport report = levelTracker_.End(outcome, PlayerPrefs::GetInt("coins"), Time::time);
+  std::printf("%s\n", FormatLevelReport(report).c_str());
+  std::fflush(stdout);
+}
+
 void AutoplayBot::Observe() {
   if (!coinsRead_) {
     coinsAtStart_ = PlayerPrefs::GetInt("coins");
     coinsRead_ = true;
   }
   std::vector<GameObject*> players = Scene::FindGameObjectsWithTag("Player");
+  auto* playerStats = players.empty() ? nullptr : players.front()->GetComponent<EntityStats>();
+  levelTracker_.Frame(playerStats ? HealthAndShield(*playerStats) : -1);
   if (players.empty()) {
     // Between scenes, or on the title screen: nothing to count.
     aliveLastFrame_.clear();
@@ -185,18 +201,31 @@ void AutoplayBot::Observe() {
       hasWinScreen_ |= t->gameObject()->name == "WinUI";
       hasLoseScreen_ |= t->gameObject()->name == "LoseUI";
     }
+    // The tutorial is no level: the bot only passes through it.
+    if (!Scene::FindObjectOfType<TutorialManager>()) {
+      auto* db = AssetDatabase::Main();
+      auto* wonSoFar = db ? db->Get<IntSO>("flow/level_count") : nullptr;
+      levelTracker_.Begin(wonSoFar ? wonSoFar->Integer + 1 : 1, PlayerPrefs::GetInt("coins"), Time::time);
+    }
   }
   if (!Alive(players.front()) && !playerDead_) {
     playerDead_ = true;
     ++deaths_;
+    if (levelTracker_.active()) EndLevel("lost");
   }
-  std::set<int64_t> alive;
+  aliveNow_.clear();
   for (GameObject* enemy : Scene::FindGameObjectsWithTag("Enemy"))
-    if (enemy->GetComponent<EntityStats>() && Alive(enemy)) alive.insert(enemy->GetInstanceID());
-  for (int64_t id : aliveLastFrame_)
-    if (!alive.count(id)) ++kills_;
-  enemySeen_ |= !alive.empty();
-  aliveLastFrame_ = std::move(alive);
+    if (auto* stats = enemy->GetComponent<EntityStats>(); stats && stats->isAlive)
+      aliveNow_.emplace(enemy->GetInstanceID(), stats->entityData);
+  for (const auto& [id, kind] : aliveLastFrame_) {
+    if (aliveNow_.count(id)) continue;
+    ++kills_;
+    // "fighters/grunt" is a grunt.
+    std::string name = kind ? kind->name.substr(kind->name.rfind('/') + 1) : "unknown";
+    levelTracker_.Kill(name.empty() ? "unknown" : name);
+  }
+  enemySeen_ |= !aliveNow_.empty();
+  aliveLastFrame_.swap(aliveNow_);
   if (!levelCounted_ && !playerDead_) {
     bool won = false;
     if (hasWinScreen_) {
@@ -209,12 +238,15 @@ void AutoplayBot::Observe() {
     if (won) {
       levelCounted_ = true;
       ++levelsWon_;
+      if (levelTracker_.active()) EndLevel("won");
     }
   }
   finished_ = levelsWon_ >= levels_ || (playerDead_ && !hasLoseScreen_);
 }
 
 void AutoplayBot::StartLevel() {
+  // A level left without a win or a death (the scene changed under it) is reported as it stood.
+  if (levelTracker_.active()) EndLevel("unfinished");
   aliveLastFrame_.clear();
   enemySeen_ = false;
   levelCounted_ = false;
@@ -484,7 +516,7 @@ AutoplayBot::Choice AutoplayBot::Explore(const Perception& seen) {
   return choice;
 }
 
-void AutoplayBot::Act(const Choice& choice, const Perception& seen) {
+void AutoplayBot::Act(const Choice& choice, const Perception&) {
   using Move = Choice::Move;
   const float now = Time::time;
   Controls& c = *controls_;

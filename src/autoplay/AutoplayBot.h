@@ -21,6 +21,7 @@
 #include <random>
 #include <set>
 
+#include "autoplay/LevelReport.h"
 #include "platform/core/Math.h"
 
 namespace engine {
@@ -31,6 +32,7 @@ class GameObject;
 namespace game {
 
 class EntityStats;
+class EntityDataSO;
 
 /// What is left to knock off a fighter: its health and shield (each at least 0),
 /// summed wide so values near INT_MAX cannot overflow.
@@ -58,6 +60,8 @@ class AutoplayBot {
   /// True once the levels asked for are won, or the player is dead with no retry.
   bool finished() const { return finished_; }
   Score score() const;
+  /// The run is over: a level still being played is reported as unfinished.
+  void FinishRun();
 
   /// One frame of thinking and pressing (called by the engine).
   void Step();
@@ -68,6 +72,7 @@ class AutoplayBot {
   struct Choice;
   void Observe();
   void StartLevel();
+  void EndLevel(const char* outcome);
   void Drive();
   bool PressStartWhenWaiting();
   bool PressScreenButtons();
@@ -88,9 +93,10 @@ class AutoplayBot {
   int levels_ = 1;
   std::mt19937_64 rng_;
   std::unique_ptr<Controls> controls_;
-  // The enemies alive last frame: one no longer alive now is a kill (pooled
-  // enemies come back under the same id, so kills are counted as they happen).
-  std::set<int64_t> aliveLastFrame_;
+  // The enemies alive last frame, with their kind: one no longer alive now is a
+  // kill (pooled enemies come back under the same id, so kills are counted as they happen).
+  std::map<int64_t, const EntityDataSO*> aliveLastFrame_, aliveNow_;
+  LevelTracker levelTracker_;
   bool enemySeen_ = false;  ///< this level has shown an enemy
   int kills_ = 0, deaths_ = 0, levelsWon_ = 0;
   // Kept between frames so that looking around each frame allocates nothing.
