@@ -358,14 +358,16 @@ AutoplayBot::Perception AutoplayBot::Perceive() {
     Vector3 at = enemy->transform()->position();
     float d = GroundDistance(p.me, at);
     if (d < kCrowdReach) ++p.crowd, p.crowdCentre += at;
-    auto skip = avoidUntil_.find(enemy->GetInstanceID());
-    float rank = skip != avoidUntil_.end() && skip->second > now ? d + 50.f : d;
+    float rank = d;
     // Among those in reach, finish the most hurt one: a kill takes a fist out of the fight.
     if (d <= kAttackReach + 1.f) {
       if (auto* stats = enemy->GetComponent<EntityStats>()) {
         rank = d * 0.2f + 0.5f * float(HealthAndShield(*stats)) - 10.f;
       }
     }
+    // One that has shrugged off our blows for a while comes last, however close.
+    if (auto skip = avoidUntil_.find(enemy->GetInstanceID()); skip != avoidUntil_.end() && skip->second > now)
+      rank += 60.f;
     if (rank < best) best = rank, p.target = enemy;
     if (const AbilityFunctional* swing = Swinging(enemy, p.me)) {
       if (swing->castType == CastType::ranged ? d < kShotReach * 2.f : d < kThreatReach) {
