@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "arena/LevelEndLog.h"
+#include "arena/TimedEF.h"
+#include "arena/TrapTelegraph.h"
+#include "arena/TriggerEF.h"
 #include "autoplay/ArenaRoute.h"
 #include "combat/EntityCasting.h"
 #include "core/AbilityData.h"
@@ -52,8 +55,14 @@ constexpr float kThreatReach = 3.2f;
 // Enemies this close, this many of them, are a crowd worth breaking away from.
 constexpr float kCrowdReach = 2.5f;
 constexpr int kCrowd = 3;
+// What a fighter's body adds to a hazard's reach.
+constexpr float kBodyWidth = 0.6f;
 // Projectiles nearer than this are answered.
 constexpr float kShotReach = 6.f;
+// A person's reaction to a telegraph, in seconds (mean, spread, the fastest and
+// slowest), and the share of threats that go unnoticed.
+constexpr float kReactionMean = 0.25f, kReactionSpread = 0.05f, kReactionMin = 0.17f, kReactionMax = 0.4f;
+constexpr float kMissedThreats = 0.1f;
 // Seconds between two strings of blows, and between blows of one string.
 constexpr float kBreathMin = 0.35f, kBreathMax = 0.5f;
 
@@ -90,6 +99,69 @@ const AbilityFunctional* Swinging(GameObject* enemy, Vector3 me) {
   bool facesMe = glm::length(toMe) < 1e-3f || glm::length(facing) < 1e-3f ||
                  glm::dot(glm::normalize(toMe), glm::normalize(facing)) > 0.3f;
   return facesMe ? playing : nullptr;
+}
+
+// True while `enemy` shows a raised guard or a parry stance: a blow into it is
+// wasted or, into a parry, punished.
+bool Guarding(GameObject* enemy) {
+  auto* animator = enemy->GetComponentInChildren<Animator>();
+  auto* slots = enemy->GetComponent<EntityActionManager>();
+  if (!animator || !slots) return false;
+  const std::string& state = animator->GetCurrentStateName();
+  for (auto& holder : slots->actionHolders) {
+    AbilityFunctional* a = holder ? holder->ability : nullptr;
+    if (a && (a->castType == CastType::parry || a->castType == CastType::block) && a->animStateName == state)
+      return true;
+  }
+  return false;
+}
+
+// A trap warming up (a person sees its red disc grow) or open (the spikes, the flames).
+bool Dangerous(TrapTelegraph* trap) {
+  auto* timed = trap->GetComponent<TimedEF>();
+  auto* triggered = trap->GetComponent<TriggerEF>();
+  return (timed && timed->trapState != TimedEF::trapStates::waiting) ||
+         (triggered && triggered->trapState != TriggerEF::trapStates::waiting);
+}
+
+// Half the plate's diagonal, and a body's width to spare.
+float TrapReach(TrapTelegraph* trap) {
+  Vector3 scale = trap->transform()->lossyScale();
+  return 0.5f * std::max(trap->fullScale.x * scale.x, trap->fullScale.z * scale.z) * 1.42f + kBodyWidth;
+}
+
+// `direction` bent around a dangerous trap just ahead, so a walk does not lead into it.
+Vector2 AroundTraps(Vector3 me, Vector2 direction) {
+  for (TrapTelegraph* trap : Scene::FindObjectsOfType<TrapTelegraph>()) {
+    if (!Dangerous(trap)) continue;
+    Vector3 at = trap->transform()->position();
+    Vector2 to(at.x - me.x, at.z - me.z);
+    float d = glm::length(to), reach = TrapReach(trap);
+    if (d < 1e-3f || d > reach + 1.5f) continue;
+    float ahead = glm::dot(to, direction);
+    float aside = direction.x * to.y - direction.y * to.x;  // which side the trap is on
+    if (ahead <= 0.f || std::abs(aside) > reach) continue;
+    Vector2 side = aside > 0.f ? Vector2(direction.y, -direction.x) : Vector2(-direction.y, direction.x);
+    return glm::normalize(side * 1.5f + direction * 0.3f);
+  }
+  return direction;
+}
+
+// The way out of the nearest dangerous trap under or beside `me`, if any.
+std::optional<Vector2> TrapEscape(Vector3 me) {
+  std::optional<Vector2> way;
+  float nearest = 1e9f;
+  for (TrapTelegraph* trap : Scene::FindObjectsOfType<TrapTelegraph>()) {
+    if (!Dangerous(trap)) continue;
+    Vector3 at = trap->transform()->position();
+    float reach = TrapReach(trap);
+    float d = GroundDistance(me, at);
+    if (d > reach || d >= nearest) continue;
+    nearest = d;
+    Vector2 out(me.x - at.x, me.z - at.z);
+    way = glm::length(out) > 1e-3f ? glm::normalize(out) : Vector2(1, 0);
+  }
+  return way;
 }
 
 // A projectile close by and closing in.
@@ -266,7 +338,8 @@ struct AutoplayBot::Perception {
   GameObject* target = nullptr;
   float targetDistance = 1e9f;
   bool threatened = false, rangedThreat = false;
-  int crowd = 0;  ///< living enemies within kCrowdReach
+  int crowd = 0;                      ///< living enemies within kCrowdReach
+  std::optional<Vector2> trapEscape;  ///< the way out of a trap about to hurt, once noticed
   Vector3 crowdCentre{0.f};
 };
 
@@ -377,10 +450,35 @@ AutoplayBot::Perception AutoplayBot::Perceive() {
     }
   }
   if (Incoming(p.me, shots_)) p.threatened = p.rangedThreat = true;
+  p.threatened = Noticed(p.threatened, now);
+  p.trapEscape = TrapEscape(p.me);
+  if (!p.trapEscape) {
+    trapSince_ = -1.f;
+  } else if (trapSince_ < 0.f) {
+    trapSince_ = now;
+  } else if (now - trapSince_ < reactionDelay_) {
+    p.trapEscape.reset();
+  }
   if (p.target) p.targetDistance = GroundDistance(p.me, p.target->transform()->position());
   if (p.crowd > 0) p.crowdCentre /= float(p.crowd);
   TrackProgress(p.target, p.targetDistance <= kAttackReach, now);
   return p;
+}
+
+// A person sees a wind-up or a shot a reaction time after it starts, and now and
+// then misses one altogether; the bot answers a threat only once it has "seen" it.
+bool AutoplayBot::Noticed(bool threatNow, float now) {
+  if (!threatNow) {
+    threatSince_ = -1.f;
+    return false;
+  }
+  if (threatSince_ < 0.f) {
+    threatSince_ = now;
+    std::normal_distribution<float> reaction(kReactionMean, kReactionSpread);
+    reactionDelay_ = std::clamp(reaction(rng_), kReactionMin, kReactionMax);
+    threatMissed_ = std::uniform_real_distribution<float>(0.f, 1.f)(rng_) < kMissedThreats;
+  }
+  return !threatMissed_ && now - threatSince_ >= reactionDelay_;
 }
 
 int AutoplayBot::SlotFor(int useValue, GameObject* player) const {
@@ -407,6 +505,11 @@ AutoplayBot::Choice AutoplayBot::Choose(const Perception& seen) {
   Controls& c = *controls_;
   const float now = Time::time;
   Choice choice;
+  if (seen.trapEscape) {
+    choice.move = Move::BreakAway;
+    choice.direction = *seen.trapEscape;
+    return choice;
+  }
   if (!seen.target) return Explore(seen);
 
   if (seen.threatened && now >= nextDefenceTime_) {
@@ -456,6 +559,7 @@ AutoplayBot::Choice AutoplayBot::Choose(const Perception& seen) {
   Vector3 to = seen.target->transform()->position() - seen.me;
   Vector2 dir = glm::length(Vector2(to.x, to.z)) > 1e-3f ? glm::normalize(Vector2(to.x, to.z)) : Vector2(0, 1);
   const float best = seen.targetDistance;
+
   if (best > kAttackReach) {
     // Walls and other fighters can pin us; after a while without progress, slide sideways.
     if (best < lastDistance_ - 0.05f) {
@@ -482,6 +586,11 @@ AutoplayBot::Choice AutoplayBot::Choose(const Perception& seen) {
   // to block or roll, when the next enemy winds up.
   choice.move = Move::Attack;
   if (now < nextAttackTime_) return choice;
+  // Seen a reaction time late, like the threats: the string stops for a guard that went up.
+  if (Guarding(seen.target)) {
+    nextAttackTime_ = now + kReactionMean;
+    return choice;
+  }
   choice.slot = SlotFor(int(SlotUse::Attack), seen.player);
   if (choice.slot < 0) return choice;
   if (++stringHits_ >= std::uniform_int_distribution<int>(2, 4)(rng_)) {
@@ -518,7 +627,7 @@ AutoplayBot::Choice AutoplayBot::Explore(const Perception& seen) {
   return choice;
 }
 
-void AutoplayBot::Act(const Choice& choice, const Perception&) {
+void AutoplayBot::Act(const Choice& choice, const Perception& seen) {
   using Move = Choice::Move;
   const float now = Time::time;
   Controls& c = *controls_;
@@ -542,7 +651,7 @@ void AutoplayBot::Act(const Choice& choice, const Perception&) {
       break;
     case Move::BreakAway:
     case Move::Approach:
-      Steer(choice.direction);
+      Steer(AroundTraps(seen.me, choice.direction));
       break;
     case Move::Attack:
       Steer({0, 0});

@@ -5,6 +5,11 @@
 // attacks in range, and blocks or dodges when an enemy close by swings. With no
 // enemy about it walks the arena's rooms to the next fight.
 //
+// It plays fair, as a person would: it answers a wind-up or a shot a human
+// reaction time after it starts (about 250 ms) and now and then not at all,
+// steps off a trap once its warning has been seen, and stops a string of blows
+// when the enemy's guard goes up.
+//
 // Each frame it perceives (where the fighters are, who swings), chooses one
 // move and acts it out on the controls. Between fights it presses the screens'
 // buttons: play on the title screen, retry on the lose screen. It also keeps
@@ -81,6 +86,7 @@ class AutoplayBot {
   Choice Choose(const Perception& seen);
   Choice Explore(const Perception& seen);
   void Act(const Choice& choice, const Perception& seen);
+  bool Noticed(bool threatNow, float now);
   int SlotFor(int use, engine::GameObject* player) const;
   void TrackProgress(engine::GameObject* target, bool inReach, float now);
   void Steer(engine::Vector2 direction);
@@ -123,6 +129,10 @@ class AutoplayBot {
   int64_t trackedPool_ = 0;  ///< wide: a health or shield near INT_MAX must not overflow the sum
   float trackedSince_ = 0.f;
   std::map<int64_t, float> avoidUntil_;
+  // The threat in sight: since when, how long the bot takes to see it, and whether it never does.
+  float threatSince_ = -1.f, reactionDelay_ = 0.25f;
+  float trapSince_ = -1.f;  ///< since when a trap has threatened where the player stands
+  bool threatMissed_ = false;
 };
 
 }  // namespace game
