@@ -363,11 +363,11 @@ LEVELS = [
     [["grunt", "guard"], ["grunt", "grunt", "guard"], ["guard", "grunt"]],
     [["grunt", "grunt", "brute"], ["guard", "grunt"], ["brute", "grunt"]],
     [["grunt", "caster"], ["guard", "caster", "grunt"], ["brute", "caster"]],
-    [["grunt", "skirmisher"], ["grunt", "grunt"], ["brute", "grunt", "skirmisher"]],
-    [["grunt", "grunt"], ["grunt", "duelist"], ["guard", "grunt", "caster"]],
-    [["guard", "grunt", "caster"], ["brute", "brute"], ["duelist", "skirmisher", "grunt"]],
-    [["grunt", "grunt", "skirmisher"], ["brute", "guard", "caster"], ["brute", "duelist", "grunt"]],
-    [["guard", "caster", "grunt"], ["brute", "skirmisher", "grunt"], ["brute", "brute", "duelist"]],
+    [["grunt", "skirmisher"], ["grunt", "grunt"], ["grunt", "skirmisher"]],
+    [["grunt", "grunt"], ["grunt", "duelist"], ["guard", "grunt"]],
+    [["guard", "caster"], ["brute", "grunt"], ["duelist", "grunt"]],
+    [["grunt", "skirmisher", "grunt"], ["brute", "caster"], ["guard", "duelist"]],
+    [["guard", "caster", "grunt"], ["brute", "skirmisher"], ["brute", "duelist"]],
     [["grunt", "grunt", "caster"], ["brute", "guard", "skirmisher"], ["duelist", "caster", "brute", "guard"]],
 ]
 # The boss room's plan: a heavier room each level; the Warlord from the last level on.
