@@ -29,14 +29,20 @@ struct Warnings {
 };
 
 fs::path TestDir() {
-  // One folder per test process: other checkouts run these tests at the same time.
-  static const fs::path dir = [] {
-    fs::path d = fs::temp_directory_path() / ("brawler-replay-test-" + std::to_string(getpid()));
-    fs::remove_all(d);
-    fs::create_directories(d);
-    return d;
-  }();
-  return dir;
+  // One folder per test process (other checkouts run these tests at the same time), gone at exit.
+  struct Folder {
+    fs::path path = fs::temp_directory_path() / ("brawler-replay-test-" + std::to_string(getpid()));
+    Folder() {
+      fs::remove_all(path);
+      fs::create_directories(path);
+    }
+    ~Folder() {
+      std::error_code ec;
+      fs::remove_all(path, ec);
+    }
+  };
+  static const Folder folder;
+  return folder.path;
 }
 
 std::string ReadAll(const fs::path& file) {
