@@ -10,12 +10,15 @@
 
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <vector>
 
 #include "AllocCounter.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/SoundAssets.h"
+#include "platform/audio/SynthMusic.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -149,5 +152,46 @@ void BM_Burst64BareOpenAL(benchmark::State& state) {
 }
 BENCHMARK(BM_Burst64BareOpenAL);
 
+void Music(benchmark::State& state, bool streamed) {
+  SetLogToConsole(false);
+  Time::Reset();
+  Engine eng;
+  Scene* scene = eng.SetScene(std::make_unique<Scene>("bench"));
+  auto device = AudioDevice::CreateLoopback(kRate);
+  if (!device) {
+    state.SkipWithError("no loopback device");
+    return;
+  }
+  device->ClearCaptured(false);
+  auto clip = LoadSoundAsset(std::filesystem::path(BRAWLER_ASSET_DIR) / "music/arena_theme.json", "music/arena_theme");
+  auto* song = dynamic_cast<SynthMusic*>(clip.get());
+  if (!song) {
+    state.SkipWithError("the arena theme did not load");
+    return;
+  }
+  synth::Problems ignored;
+  if (!streamed) song->Synthesise(ignored);
+  auto* source = scene->CreateGameObject("Music")->AddComponent<AudioSource>();
+  source->playOnAwake = false;
+  source->loop = true;
+  source->clip = song;
+  source->Play();
+  for (int i = 0; i < 60; ++i) device->Update(kFrame);
+  bench::AllocScope allocs;
+  for (auto _ : state) device->Update(kFrame);
+  state.counters["allocs/frame"] = double(allocs.Per(state.iterations()));
+  const double held = streamed ? double(song->heldBytes()) + double(device->streamedSamplesHeld()) * 2
+                               : double(song->sampleCount()) * (sizeof(float) + 2);  // the samples and their upload
+  state.counters["held_kB"] = held / 1024.0;
+  state.counters["whole_kB"] = double(song->sampleCount()) * (sizeof(float) + 2) / 1024.0;
+}
+
+void BM_ArenaMusicStreamed(benchmark::State& state) { Music(state, true); }
+BENCHMARK(BM_ArenaMusicStreamed);
+
+void BM_ArenaMusicWholeClip(benchmark::State& state) { Music(state, false); }
+BENCHMARK(BM_ArenaMusicWholeClip);
+
 }  // namespace
+
 BENCHMARK_MAIN();

@@ -7,11 +7,14 @@
 // frames, so a spike when it starts shows as the worst frame.
 //
 // Counters: mean_ms and worst_ms over the measured frames, wall_mean_ms beside
-// them; worst_over_mean;
-// phone_share, the mean scaled to a phone core three times slower than this one
-// as a share of a 60 fps frame (the budget is 0.25); allocs/frame, heap
-// allocations per measured frame. GAME_BENCH_DUMP=1 also prints the twenty
-// slowest frames, to find what a spike was doing.
+// them; worst_over_mean; game_mean_ms and game_worst_over_mean, the same
+// without the bot's own thinking (it stands in for a player's fingers, which
+// cost the game nothing); phone_share, game_mean_ms scaled to a phone core three
+// times slower than this one as a share of a 60 fps frame (the budget is 0.25); allocs/frame, heap
+// allocations per measured frame, and late_allocs/frame over the second half
+// (the fight under way: what every steady frame still allocates). GAME_BENCH_DUMP=1 also prints the twenty
+// slowest frames, to find what a spike was doing; GAME_BENCH_SITES=1 the call
+// stacks that allocated in the second half.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -31,6 +34,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/host/Host.h"
+#include "services/ObjectPooler.h"
 
 namespace {
 
@@ -46,11 +50,16 @@ constexpr int kMeasuredFrames = 1200;
 constexpr double kPhoneSlowdown = 3.0;  // a phone core against this machine's, the slow end of 2 to 3
 constexpr double kFrameMs = 1000.0 / 60.0;
 
-// Copies of the sandbox's own enemies on a grid in front of the player until the room holds kEnemies.
+// Copies of the sandbox's own enemies on a grid in front of the player until the
+// room holds kEnemies; the pools, sized for the sandbox's few, grow in proportion
+// first, as a level with that many fighters would size them.
 void FillRoom() {
   std::vector<engine::GameObject*> kinds;
   for (engine::GameObject* e : engine::Scene::FindGameObjectsWithTag("Enemy")) kinds.push_back(e);
   if (kinds.empty()) return;
+  if (game::ObjectPooler* pooler = game::ObjectPooler::Instance.get())
+    for (const game::ObjectPooler::Pool& pool : pooler->pools)
+      pooler->Prewarm(pool.prefab, std::max(pool.size * kEnemies / int(kinds.size()), 2 * kEnemies));
   for (int i = int(kinds.size()), k = 0; i < kEnemies; ++i, ++k) {
     const float x = -8.f + 2.f * float(k % 9), z = -1.f + 2.f * float(k / 9);
     engine::Instantiate(*kinds[size_t(k) % kinds.size()], engine::Vector3(x, 0, z), engine::Quaternion(1, 0, 0, 0));
@@ -60,10 +69,11 @@ void FillRoom() {
 void BM_GameFrame50Enemies(benchmark::State& state) {
   engine::SetLogToConsole(false);
   for (auto _ : state) {
-    std::vector<double> ms;
+    std::vector<double> ms, gameMs;
     ms.reserve(kMeasuredFrames);
-    double lastCpu = 0, wallMs = 0;
-    long long allocsAtStart = 0, allocsAtEnd = 0;
+    gameMs.reserve(kMeasuredFrames);
+    double lastCpu = 0, lastBot = 0, wallMs = 0;
+    long long allocsAtStart = 0, allocsAtHalf = 0, allocsAtEnd = 0;
     int enemies = 0;
     std::unique_ptr<game::AutoplayBot> bot;
     using Clock = std::chrono::steady_clock;
@@ -90,16 +100,26 @@ void BM_GameFrame50Enemies(benchmark::State& state) {
     hooks.beforeFrame = [&](int frame) {
       const auto now = Clock::now();
       const double cpu = ThreadCpuMs();
+      const double botCpu = bot ? bot->thinkingMs() : 0.0;
       if (frame > kWarmFrames) {
         ms.push_back(cpu - lastCpu);
+        gameMs.push_back(cpu - lastCpu - (botCpu - lastBot));
         wallMs += std::chrono::duration<double, std::milli>(now - last).count();
       }
       lastCpu = cpu;
+      lastBot = botCpu;
       if (frame == 1)  // once the fighters have started and filled their pools
         for (engine::GameObject* player : engine::Scene::FindGameObjectsWithTag("Player"))
           if (auto* stats = player->GetComponent<game::EntityStats>()) stats->health = 1 << 30;
       if (frame == kWarmFrames) allocsAtStart = bench::allocations.load();
-      if (frame == kWarmFrames + kMeasuredFrames) allocsAtEnd = bench::allocations.load();
+      if (frame == kWarmFrames + kMeasuredFrames / 2) {
+        allocsAtHalf = bench::allocations.load();
+        bench::tracingSites = std::getenv("GAME_BENCH_SITES") != nullptr;
+      }
+      if (frame == kWarmFrames + kMeasuredFrames) {
+        allocsAtEnd = bench::allocations.load();
+        if (bench::tracingSites) bench::PrintSites();
+      }
       last = now;
     };
     game::AutoplayBot::Score score;
@@ -114,13 +134,22 @@ void BM_GameFrame50Enemies(benchmark::State& state) {
       state.SkipWithError("no frames were measured");
       return;
     }
-    double total = 0, worst = 0;
-    size_t worstAt = 0;
-    for (size_t i = 0; i < ms.size(); ++i) {
-      total += ms[i];
-      if (ms[i] > worst) worst = ms[i], worstAt = i;
-    }
-    const double mean = total / double(ms.size());
+    struct Summary {
+      double mean = 0, worst = 0;
+      size_t worstAt = 0;
+    };
+    auto summarise = [](const std::vector<double>& frames) {
+      Summary out;
+      for (size_t i = 0; i < frames.size(); ++i) {
+        out.mean += frames[i];
+        if (frames[i] > out.worst) out.worst = frames[i], out.worstAt = i;
+      }
+      out.mean /= double(frames.size());
+      return out;
+    };
+    const Summary whole = summarise(ms), game = summarise(gameMs);
+    const double mean = whole.mean, worst = whole.worst;
+    const size_t worstAt = whole.worstAt;
     if (std::getenv("GAME_BENCH_DUMP")) {
       std::vector<size_t> order(ms.size());
       for (size_t i = 0; i < order.size(); ++i) order[i] = i;
@@ -136,8 +165,11 @@ void BM_GameFrame50Enemies(benchmark::State& state) {
     state.counters["wall_mean_ms"] = wallMs / double(ms.size());
     state.counters["worst_frame"] = double(worstAt + kWarmFrames + 1);
     state.counters["worst_over_mean"] = worst / mean;
-    state.counters["phone_share"] = mean * kPhoneSlowdown / kFrameMs;
+    state.counters["game_mean_ms"] = game.mean;
+    state.counters["game_worst_over_mean"] = game.worst / game.mean;
+    state.counters["phone_share"] = game.mean * kPhoneSlowdown / kFrameMs;
     state.counters["allocs/frame"] = double(allocsAtEnd - allocsAtStart) / double(ms.size());
+    state.counters["late_allocs/frame"] = double(allocsAtEnd - allocsAtHalf) / double(kMeasuredFrames / 2);
   }
 }
 BENCHMARK(BM_GameFrame50Enemies)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -1,7 +1,7 @@
 // Navigation over a grown arena: a full bake of ten rooms joined by bridges, and
 // the bake that follows when one more room appears on a nine-room mesh (only the
-// tiles under the new room and its bridge). Both beside the bare Recast bake of
-// one floor as wide as the ten rooms, so results read as ratios.
+// tiles under the new room and its bridge). Both beside the same ten rooms'
+// triangles baked by one call of the Recast pipeline, so results read as ratios.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -89,21 +89,30 @@ void BM_Arena_AddOneRoom(benchmark::State& state) {
 }
 BENCHMARK(BM_Arena_AddOneRoom)->Unit(benchmark::kMillisecond);
 
-// The bare library: Recast and Detour on one box standing for the ten floors.
-void BM_Arena_BareRecast_Floor(benchmark::State& state) {
-  std::vector<float> v;
-  std::vector<int> t;
-  const float x0 = -9, x1 = 3 * kSpacing + 9, z0 = -9, z1 = 2 * kSpacing + 9;
-  v = {x0, 0, z0, x1, 0, z0, x1, 0, z1, x0, 0, z1};
-  t = {0, 2, 1, 0, 3, 2};
-  detail::NavBakeSettings s;
-  s.agentRadius = 0.45f;
+// The same ten rooms as triangles gathered once, baked by one call of the
+// Recast pipeline into a single tile: what the full bake costs beyond Recast's
+// own work (gathering the colliders, tiling, the Detour mesh).
+void BM_Arena_SingleTileRecast_TenRooms(benchmark::State& state) {
+  std::vector<float> verts;
+  std::vector<int> tris, solidEnds;
+  {
+    World w;
+    for (int k = 0; k < 10; ++k) AddRoom(k);
+    w.physics->ForEachStaticCollider([&](Collider& c) {
+      c.AppendTriangles(verts, tris);
+      solidEnds.push_back(int(tris.size() / 3));
+    });
+  }
+  detail::NavBakeSettings settings;
+  int polys = 0;
   for (auto _ : state) {
-    auto r = detail::BakeNavMesh(v, t, s);
+    auto r = detail::BakeNavMesh(verts, tris, settings, solidEnds);
+    polys = r.polyCount;
     benchmark::DoNotOptimize(r.data);
   }
+  state.counters["polys"] = polys;
 }
-BENCHMARK(BM_Arena_BareRecast_Floor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Arena_SingleTileRecast_TenRooms)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -3,7 +3,16 @@
 canvases, pause, options, abilities, win, lose and the loading overlay) into
 the scene files, so the menu, sandbox and tutorial carry the same screens.
 
-Run from the repository root: tools/flow_ui.py"""
+Run from the repository root: tools/flow_ui.py
+
+Sections, in file order:
+  widgets          rect, text, button, canvas, title: the building blocks
+  loadout screen   the pause menu's abilities canvas and its list items
+  options screen   sliders and toggles bound to the option assets
+  shared screens   pause, win, lose, loading, the UI root with its CanvasHelper
+  advertising      the AdManager's configuration, its reward listener, the quiet sound manager
+  HUD parts        bars, combo popup, coin counter, the play canvas
+  scenes           sandbox(), arena(), menu() with the character screen, tutorial() with its room"""
 import json
 
 GOLD = [1, 0.85, 0.35, 1]
@@ -60,15 +69,71 @@ def title(s, y=-90, size=64, colour=GOLD):
     return {"name": "Title", "components": [rect((0.5, 1), (0.5, 1), (0, y), (1000, 90)), text(s, size, colour)]}
 
 
-def sub_canvas(name, heading, note, back_to):
-    """A canvas reachable from the pause menu (or the title): a title, a note and a back button."""
-    p = "UI/" + name
-    return canvas(name, 20, [
-        title(heading),
-        {"name": "Note", "components": [rect((0.5, 0.5), (0.5, 0.5), (0, 40), (900, 120)), text(note, 26)]},
-        button("BackButton", p + "/BackButton", "BACK", (0, -200), (260, 80),
-               [show(p, False), show(back_to, True)]),
+SLOTS = ["LIGHT", "HEAVY", "CAST", "BLOCK", "DODGE"]
+
+
+def ability_call(method, arg=None):
+    c = {"target": "UI/AbilityUI", "component": "CanvasAbilityHelper", "method": method}
+    if arg is not None:
+        c["arg"] = arg
+    return c
+
+
+def ability_item(name, with_button):
+    """A list entry: the description, and for abilities and augments an equip button."""
+    p = "UI/AbilityUI/Templates/" + name
+    o = {"name": name, "active": False, "components": [rect((0, 1), (1, 1), (0, 0), (0, 58), (0.5, 1)),
+                                                       {"type": "Image", "color": [0.14, 0.15, 0.2, 0.95]}],
+         "children": [{"name": "Description", "components": [rect((0, 0), (1, 1), (20, 0), (-220 if with_button else -40, 0), (0, 0.5)),
+                                                             text("", 22, WHITE, "MiddleLeft")]}]}
+    if with_button:
+        o["components"][1]["raycastTarget"] = False
+        o["components"].append({"type": "AbilityHolderUI",
+                                "abilityButtonField": {"ref": p + "/EquipButton/Label", "component": "Text"}})
+        o["children"].append(button("EquipButton", p + "/EquipButton", "Equip", (-90, 0), (160, 46),
+                                    [{"target": p, "component": "AbilityHolderUI", "method": "SetSlot"}],
+                                    (0.2, 0.55, 0.3, 0.95), anchor=(1, 0.5), fsize=22))
+    return o
+
+
+def ability_canvas(back_to):
+    """The loadout screen: a slot row (the light attack's slot takes augments), the passives,
+    and the list of what the player owns with equip buttons."""
+    p = "UI/AbilityUI"
+    slots = [button("SlotButton%d" % i, p + "/Slots/SlotButton%d" % i, caption, (-400 + i * 200, 0), (180, 64),
+                    [ability_call("SetSelectedSlot", i)], (0.25, 0.4, 0.75, 0.95), fsize=24)
+             for i, caption in enumerate(SLOTS)]
+    row = {"name": "Slots", "components": [rect((0.5, 0.5), (0.5, 0.5), (0, 215), (0, 0))], "children": slots}
+    # The augments tab lists augments for the slot already chosen, so any slot can take one.
+    tabs = {"name": "Tabs", "components": [rect((0.5, 0.5), (0.5, 0.5), (0, 140), (0, 0))], "children": [
+        button(n, p + "/Tabs/" + n, caption, (x, 0), (200, 50), [ability_call(method)], (0.45, 0.45, 0.5, 0.95), fsize=22)
+        for n, caption, method, x in [("ListAbilitiesButton", "ABILITIES", "GenerateActiveItems", -220),
+                                      ("ListAugmentsButton", "AUGMENTS", "GenerateAugmentItems", 0),
+                                      ("ListPassivesButton", "PASSIVES", "GeneratePassiveItems", 220)]]}
+    hint = {"name": "Hint", "components": [rect((0.5, 0.5), (0.5, 0.5), (0, 95), (1100, 30)),
+                                           text("Pick a slot, then equip an ability or an augment into it. "
+                                                "The light attack takes augments only.", 20, [0.8, 0.8, 0.8, 1])]}
+    content = {"name": "Content", "components": [rect((0, 1), (1, 1), (0, 0), (0, 0), (0.5, 1)),
+                                                 {"type": "VerticalLayoutGroup", "spacing": 8, "paddingLeft": 8,
+                                                  "paddingRight": 8, "paddingTop": 8, "paddingBottom": 8}]}
+    lst = {"name": "List", "components": [rect((0.5, 0.5), (0.5, 0.5), (0, -85), (960, 310)),
+                                          {"type": "Image", "color": [0.03, 0.03, 0.05, 0.8]},
+                                          {"type": "ScrollRect", "content": {"ref": p + "/List/Content", "component": "RectTransform"}},
+                                          {"type": "RectMask2D"}],
+           "children": [content]}
+    templates = {"name": "Templates", "components": [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (960, 0))],
+                 "children": [ability_item("Item", False), ability_item("ItemWithButton", True)]}
+    c = canvas("AbilityUI", 20, [
+        title("ABILITIES", -55), row, tabs, hint, lst, templates,
+        button("BackButton", p + "/BackButton", "BACK", (0, -290), (260, 70), [show(p, False), show(back_to, True)]),
     ], active=False, backdrop=PANEL)
+    c["components"].append({
+        "type": "CanvasAbilityHelper", "scrollRect": {"ref": p + "/List/Content", "component": "Transform"},
+        "scrollImagePrefab": {"ref": p + "/Templates/Item"},
+        "scrollImagePrefabwithButton": {"ref": p + "/Templates/ItemWithButton"},
+        "playerAbilities": "fighters/player_loadout", "playerAbilitiesInventory": "fighters/player_inventory",
+        "abilitySelectionScreen": {"ref": p}})
+    return c
 
 
 OPTION_ASSETS = {"sfx": "options/sfx_volume", "music": "options/music_volume", "ambient": "options/ambient_volume",
@@ -164,7 +229,8 @@ def pause_canvas():
     p = "UI/PauseUI/Menu"
     buttons = [
         ("ResumeButton", "RESUME", [helper_call("TogglePause")], (0.2, 0.55, 0.3, 0.95)),
-        ("AbilitiesButton", "ABILITIES", [show("UI/PauseUI", False), show("UI/AbilityUI", True)], (0.25, 0.4, 0.75, 0.95)),
+        ("AbilitiesButton", "ABILITIES", [show("UI/PauseUI", False), show("UI/AbilityUI", True),
+                                          ability_call("SetSelectedSlot", 1)], (0.25, 0.4, 0.75, 0.95)),
         ("HomeButton", "MENU", [flow_call("ResetLevel"), flow_call("ToMenu")], (0.75, 0.25, 0.2, 0.95)),
         ("OptionsButton", "OPTIONS", [show("UI/PauseUI", False), show("UI/OptionsUI", True)], (0.5, 0.5, 0.55, 0.95)),
     ]
@@ -210,7 +276,7 @@ def loading():
 def ui_root(play_canvas, win_buttons, lose_buttons, back_to="UI/PauseUI", focus_play=False):
     children = [play_canvas, pause_canvas(),
                 options_canvas(back_to),
-                sub_canvas("AbilityUI", "ABILITIES", "Your equipped abilities and their augments.", back_to),
+                ability_canvas(back_to),
                 end_canvas("WinUI", "VICTORY", [1, 0.85, 0.3, 1], "The room is clear. On to the next arena.", win_buttons),
                 end_canvas("LoseUI", "DEFEATED", [0.95, 0.25, 0.2, 1], "You fell. Try again?", lose_buttons),
                 loading()]
@@ -233,6 +299,38 @@ def flow_object(level_index=1):
     return {"name": "Flow", "components": [{
         "type": "LevelManager", "levelCount": "flow/level_count", "menuIndex": 0, "levelIndex": level_index,
         "ResetSo": "flow/reset_level", "hasAdsEnabled": "flow/ads_enabled"}]}
+
+
+# The advertising service's configuration: the game's identifier and its two placements.
+ADS = {"gameId": "9815034", "interstitialID": "Interstitial_Android", "rewardedId": "Rewarded_Android",
+       "testMode": True}
+
+
+def ads_object():
+    return {"name": "Ads", "components": [dict(type="AdManager", **ADS, lm={"ref": "Flow", "component": "LevelManager"},
+                                               OnRewardedAdFinished="events/rewarded_ad_finished")]}
+
+
+def ads_call(method):
+    return {"target": "Ads", "component": "AdManager", "method": method}
+
+
+def reward_listener(coins_path):
+    """A rewarded advertisement watched to the end pays through the scene's coin counter."""
+    return listener("RewardedAdListener", "events/rewarded_ad_finished",
+                    [{"target": coins_path, "component": "CoinManager", "method": "CoinReward"}])
+
+
+def quiet_sound(audio_objects):
+    """Outside the arena an advertisement silences the scene by switching its audio objects off."""
+    return {"type": "StupidSoundManager", "audioSources": [{"ref": o} for o in audio_objects]}
+
+
+def with_quiet_sound(objs, audio_objects):
+    for o in objs:
+        if o["name"] == "Managers":
+            o["components"] = [c for c in o["components"] if c["type"] != "StupidSoundManager"] + [quiet_sound(audio_objects)]
+    return objs
 
 
 def listener(name, event, calls):
@@ -379,12 +477,19 @@ def arena():
     hud = play_canvas(scene)
     objs = [o for o in scene["objects"]
             if o["name"] not in ("HUD", "UI", "Flow", "LevelWonListener", "PlayerDeathListener")]
+    objs = [o for o in objs if o["name"] not in ("Ads", "RewardedAdListener")]
     extra = [flow_object(1),
              listener("LevelWonListener", "events/level_won", [flow_call("Win")]),
-             listener("PlayerDeathListener", "events/player_death", [flow_call("Lose")])]
+             listener("PlayerDeathListener", "events/player_death", [flow_call("Lose")]),
+             ads_object(), reward_listener("UI/PlayUI/Coins")]
     win = [("NextButton", "NEXT", [flow_call("LoadLevel")]), ("MenuButton", "MENU", [flow_call("ToMenu")])]
+    # The lose screen waits for the player, so a rewarded advertisement fits there.
     lose = [("RetryButton", "RETRY", [flow_call("ResetLevel"), flow_call("ToArena")]),
+            ("RewardedAdButton", "+50 COINS: AD", [ads_call("ShowRewardedAd")]),
             ("MenuButton", "MENU", [flow_call("ResetLevel"), flow_call("ToMenu")])]
+    for o in objs:
+        if o["name"] == "Player":
+            with_character_looks(o)
     scene["objects"] = with_settings(objs) + extra + [ui_root(hud, win, lose)]
     # The arena's generator writes one-space indents; keep them so both tools' diffs stay small.
     with open(path, "w") as f:
@@ -452,6 +557,39 @@ def display_model(name, weapons):
     return shown
 
 
+def find_path(obj, name, path=""):
+    """The path below `obj` to the first object named `name`, depth first."""
+    for child in obj.get("children", []):
+        here = path + "/" + child["name"] if path else child["name"]
+        if child.get("name") == name:
+            return here
+        found = find_path(child, name, here)
+        if found:
+            return found
+    return None
+
+
+def with_character_looks(player, root="Player"):
+    """The player shows the equipped character: one look per character under the player (its weapons
+    and colours), switched by the CharacterPlay on the player's root."""
+    fighter = json.load(open("assets/prefabs/fighter.json"))
+    fighter = fighter.get("root", fighter)
+    looks = []
+    for name, weapons in CHARACTERS:
+        key = name.lower()
+        looks.append({"name": name, "active": False, "components": [{
+            "type": "CharacterLook", "pieces": [{"ref": root + "/" + find_path(fighter, w)} for w in weapons],
+            "baseBody": "materials/fighter_white", "baseTrim": "materials/fighter_gold",
+            "body": "characters/%s_body" % key, "trim": "characters/%s_trim" % key,
+            "fighter": {"ref": root, "component": "Transform"}}]})
+    player["children"] = [c for c in player.get("children", []) if c["name"] != "Characters"] + [
+        {"name": "Characters", "children": looks}]
+    player["components"] = [c for c in player.get("components", []) if c["type"] != "CharacterPlay"] + [{
+        "type": "CharacterPlay", "characterIndex": "characters/character_index",
+        "chars": [{"ref": root + "/Characters/" + n} for n, _ in CHARACTERS]}]
+    return player
+
+
 def turntable():
     """The character models stand on a slowly turning disc to the right of the menu."""
     disc = {"name": "Disc", "transform": {"position": [0, -0.05, 0], "scale": [1.6, 0.05, 1.6]},
@@ -515,14 +653,20 @@ def menu():
     loading = {"name": "TutorialLoading", "active": False, "components": [
         rect((0.5, 0.5), (0.5, 0.5), (0, 0), (900, 100)), text("LOADING THE TUTORIAL...", 48, GOLD)]}
     # On the first start only the loading text shows: the rest waits for the tutorial's return.
+    reward = button("RewardedAdButton", "UI/PlayUI/TheRest/RewardedAdButton", "+50 COINS: WATCH AN AD", (1130, -100),
+                    (260, 44), [ads_call("ShowRewardedAd")], (0.85, 0.6, 0.15, 0.95), anchor=(0, 1), fsize=18)
     rest = {"name": "TheRest", "components": [rect((0, 0), (1, 1), (0, 0), (0, 0))],
-            "children": [name, tag, buttons, stage, coin_counter((1000, -30), "UI/PlayUI/TheRest")]}
+            "children": [name, tag, buttons, stage, coin_counter((1000, -30), "UI/PlayUI/TheRest"), reward]}
     # No backdrop: the character models stand in the camera's view behind the canvas.
     play = canvas("PlayUI", 0, [rest, loading])
     win = [("MenuButton", "MENU", [flow_call("ToMenu")])]
     lose = [("MenuButton", "MENU", [flow_call("ToMenu")])]
-    scene = {"name": "menu", "objects": with_settings(managers(path)) + [camera(), menu_light(), turntable(), logic, flow_object(1),
-                                                                       ui_root(play, win, lose, "UI/PlayUI", focus_play=True)]}
+    music = {"name": "MenuMusic", "components": [{"type": "AudioSource", "clip": "music/menu_theme", "loop": True,
+                                                  "playOnAwake": True, "volume": 0.45}]}
+    objs = with_quiet_sound(with_settings(managers(path)), ["MenuMusic"])
+    scene = {"name": "menu", "objects": objs + [camera(), menu_light(), turntable(), logic, flow_object(1), music, ads_object(),
+                                                reward_listener("UI/PlayUI/TheRest/Coins"),
+                                                ui_root(play, win, lose, "UI/PlayUI", focus_play=True)]}
     write(path, scene)
 
 
@@ -536,22 +680,68 @@ TUTORIAL_STEPS = [
 ]
 
 
+# The practice partners stand around the player's start, facing it.
+DUMMIES = [("Dummy_L", [-2.6, 0, -1.5], 150), ("Dummy_C", [0, 0, -0.5], 180), ("Dummy_R", [2.6, 0, -1.5], 210)]
+ACTION_BUTTONS = ("AttackButton", "HeavyButton", "CastButton", "BlockButton", "DodgeButton")
+
+
+def dummy(grunt, name, pos, yaw):
+    """A practice partner: the grunt's body in straw colours, swinging padded blows that hurt nobody."""
+    d = json.loads(json.dumps(grunt))
+    d["name"] = name
+    d["transform"] = {"position": pos, "rotation": [0, yaw, 0]}
+    # Bare-handed: the grunt's sword stays in its rack.
+    d["overrides"] = [ov for ov in d["overrides"] if "component" in ov]
+    for ov in d["overrides"]:
+        f = ov.get("fields", {})
+        if ov["component"] in ("AIStats", "AIBasicMovement"):
+            f["entityData"] = "fighters/dummy"
+        if ov["component"] == "EntityAttackManager":
+            f["entityAbilityList"] = "fighters/dummy_loadout"
+            f["entityCombatBehaviours"] = "behaviours/dummy"
+        if f.get("sharedMaterial") == "materials/enemy_red":
+            f["sharedMaterial"] = "materials/dummy_straw"
+    return d
+
+
 def tutorial():
+    """The tutorial room: the sandbox's walled room with the player and three practice partners, the HUD's
+    joystick and bars, and the instructions over it; the action buttons join with the second instruction."""
     path = "assets/scenes/tutorial.json"
-    steps = [{"name": n, "active": False, "components": [rect((0.5, 1), (0.5, 1), (0, -190), (1000, 90)), text(t, 34)]}
+    sandbox_scene = json.load(open("assets/scenes/sandbox.json"))
+    by_name = {o["name"]: o for o in sandbox_scene["objects"]}
+    room = [json.loads(json.dumps(by_name[n])) for n in ("Ambience", "Sun", "CameraRig", "Surround", "Room", "Player")]
+    with_character_looks(room[-1])
+    dummies = [dummy(by_name["Grunt"], n, pos, yaw) for n, pos, yaw in DUMMIES]
+
+    # Managers: the tutorial's own (its persisted flags), the sandbox's sound manager, and play from the start:
+    # there is nothing to wait for before the first instruction asks the player to walk.
+    mgr = managers(path)[0]
+    # The sandbox's pools and sound manager serve the same fighters here.
+    borrowed = [json.loads(json.dumps(c)) for c in by_name["Managers"]["components"] if c["type"] in ("ObjectPooler", "SoundManager")]
+    mgr["components"] = [c for c in mgr["components"] if c["type"] not in ("ObjectPooler", "SoundManager")] + borrowed
+    for c in mgr["components"]:
+        if c["type"] == "GameStateManager":
+            c["gameState"] = "Play"
+    mgrs = with_quiet_sound(with_settings([mgr]), ["Ambience"])
+
+    hud = json.loads(json.dumps(next(c for c in by_name["UI"]["children"] if c["name"] == "PlayUI")))
+    # The action buttons move under one parent that the tutorial switches on with its second instruction.
+    text_in = json.dumps(hud)
+    for n in ACTION_BUTTONS:
+        text_in = text_in.replace('"UI/PlayUI/%s' % n, '"UI/PlayUI/ActionButtons/%s' % n)
+    hud = json.loads(text_in)
+    kids = {c["name"]: c for c in hud["children"]}
+    actions = {"name": "ActionButtons", "active": False, "components": [rect((0, 0), (1, 1), (0, 0), (0, 0))],
+               "children": [kids[n] for n in ACTION_BUTTONS]}
+    steps = [{"name": n, "active": False, "components": [rect((0.5, 1), (0.5, 1), (0, -150), (1000, 60)), text(t, 32)]}
              for n, t in TUTORIAL_STEPS]
-    hint = {"name": "Hint", "components": [rect((0.5, 1), (0.5, 1), (0, -250), (900, 40)),
-                                           text("Touch the screen or press Escape to go on.", 24, [0.8, 0.8, 0.8, 1])]}
-    actions = {"name": "ActionButtons", "active": False, "components": [rect((1, 0), (1, 0), (-200, 170), (340, 300))],
-               "children": [{"name": n, "components": [rect((0.5, 0.5), (0.5, 0.5), pos, (110, 110)),
-                                                       {"type": "Image", "color": c, "raycastTarget": False}],
-                             "children": [label(cap, 22)]}
-                            for n, cap, pos, c in [("Light", "LIGHT", (60, -60), [0.85, 0.2, 0.15, 0.9]),
-                                                   ("Heavy", "HEAVY", (-70, -60), [0.85, 0.45, 0.15, 0.9]),
-                                                   ("Dodge", "DODGE", (60, 70), [0.25, 0.4, 0.75, 0.9]),
-                                                   ("Block", "BLOCK", (-70, 70), [0.2, 0.55, 0.3, 0.9])]]}
-    back = button("MenuButton", "UI/PlayUI/MenuButton", "MENU", (110, -60), (180, 70), [flow_call("ToMenu")],
-                  anchor=(0, 1), fsize=24)
+    hint = {"name": "Hint", "components": [rect((0.5, 1), (0.5, 1), (0, -195), (900, 34)),
+                                           text("Touch the screen or press Escape to go on.", 22, [0.85, 0.85, 0.85, 1])]}
+    back = button("MenuButton", "UI/PlayUI/MenuButton", "MENU", (-200, -60), (160, 70), [flow_call("ToMenu")],
+                  anchor=(1, 1), fsize=24)
+    hud["children"] = ([title("TUTORIAL", -60, 48)] + [kids[n] for n in ("HealthBar", "ShieldBar", "Coins", "Joystick")] +
+                       [actions] + steps + [hint, kids["ComboPopup"], back, kids["PauseButton"]])
     p = "UI/PlayUI/"
     manager = {"name": "Tutorial", "components": [{
         "type": "TutorialManager", "actionButtons": {"ref": p + "ActionButtons"},
@@ -559,14 +749,15 @@ def tutorial():
         "dodgeText": {"ref": p + "DodgeText"}, "blockText": {"ref": p + "BlockText"},
         "parryText": {"ref": p + "ParryText"}, "settingsText": {"ref": p + "SettingsText"},
         "levelManager": {"ref": "Flow", "component": "LevelManager"}}]}
-    play = canvas("PlayUI", 0, [title("TUTORIAL")] + steps + [hint, actions, back, pause_button()],
-                  backdrop=[0.08, 0.1, 0.12, 1])
     win = [("MenuButton", "MENU", [flow_call("ToMenu")])]
     lose = [("MenuButton", "MENU", [flow_call("ToMenu")])]
-    objs = with_settings(managers(path)) + [camera(), flow_object(1), manager,
-                             listener("PlayerDeathListener", "events/player_death", [flow_call("Lose")]),
-                             listener("LevelWonListener", "events/level_won", [flow_call("Win")]),
-                             ui_root(play, win, lose, focus_play=True)]
+    death = listener("PlayerDeathListener", "events/player_death",
+                     [{"target": "Managers", "component": "GameStateManager", "method": "OnPlayerDied"}, flow_call("Lose")])
+    objs = mgrs + room + dummies + [flow_object(1), manager, death,
+                                    listener("LevelWonListener", "events/level_won", [flow_call("Win")]),
+                                    ui_root(hud, win, lose)]
+    objs = [o for o in objs if o["name"] != "PostProcess"]
+    objs.append(next(o for o in sandbox_scene["objects"] if o["name"] == "PostProcess"))
     write(path, {"name": "tutorial", "objects": objs})
 
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <optional>
 #include <vector>
@@ -221,7 +222,21 @@ AutoplayBot::Score AutoplayBot::score() const {
   return s;
 }
 
+namespace {
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
+}  // namespace
+
 void AutoplayBot::Step() {
+  const double started = ThreadCpuMs();
+  Think();
+  thinkingMs_ += ThreadCpuMs() - started;
+}
+
+void AutoplayBot::Think() {
   // Lift the fingers of last frames' taps.
   for (auto it = controls_->fingerUpIn.begin(); it != controls_->fingerUpIn.end();) {
     if (--it->second <= 0) {
@@ -255,7 +270,8 @@ void AutoplayBot::Observe() {
     coinsAtStart_ = PlayerPrefs::GetInt("coins");
     coinsRead_ = true;
   }
-  std::vector<GameObject*> players = Scene::FindGameObjectsWithTag("Player");
+  std::vector<GameObject*>& players = observed_;
+  Scene::FindGameObjectsWithTag("Player", players);
   auto* playerStats = players.empty() ? nullptr : players.front()->GetComponent<EntityStats>();
   levelTracker_.Frame(playerStats ? HealthAndShield(*playerStats) : -1);
   if (players.empty()) {
@@ -286,18 +302,22 @@ void AutoplayBot::Observe() {
     if (levelTracker_.active()) EndLevel("lost");
   }
   aliveNow_.clear();
-  for (GameObject* enemy : Scene::FindGameObjectsWithTag("Enemy"))
+  Scene::FindGameObjectsWithTag("Enemy", observed_);
+  for (GameObject* enemy : observed_)
     if (auto* stats = enemy->GetComponent<EntityStats>(); stats && stats->isAlive)
-      aliveNow_.emplace(enemy->GetInstanceID(), stats->entityData);
+      aliveNow_.emplace_back(enemy->GetInstanceID(), stats->entityData);
+  std::sort(aliveNow_.begin(), aliveNow_.end());
   for (const auto& [id, kind] : aliveLastFrame_) {
-    if (aliveNow_.count(id)) continue;
+    auto at = std::lower_bound(aliveNow_.begin(), aliveNow_.end(), id,
+                               [](const auto& alive, int64_t wanted) { return alive.first < wanted; });
+    if (at != aliveNow_.end() && at->first == id) continue;
     ++kills_;
     // "fighters/grunt" is a grunt.
     std::string name = kind ? kind->name.substr(kind->name.rfind('/') + 1) : "unknown";
     levelTracker_.Kill(name.empty() ? "unknown" : name);
   }
   enemySeen_ |= !aliveNow_.empty();
-  aliveLastFrame_.swap(aliveNow_);
+  std::swap(aliveLastFrame_, aliveNow_);
   if (!levelCounted_ && !playerDead_) {
     bool won = false;
     if (hasWinScreen_) {
@@ -375,7 +395,9 @@ bool AutoplayBot::PressScreenButtons() {
     if (PressButtonNamed(name)) return true;
   // A first start sends the player to the tutorial; the bot goes back to the menu from it,
   // as a player who knows the game would.
-  if (Scene::FindObjectOfType<TutorialManager>() && PressButtonNamed("MenuButton")) return true;
+  // The button first: looking for it by name is cheap, and the type scan runs only where it shows.
+  if (Scene::Find("MenuButton") && Scene::FindObjectOfType<TutorialManager>() && PressButtonNamed("MenuButton"))
+    return true;
   return false;
 }
 

@@ -70,6 +70,8 @@ class AutoplayBot {
 
   /// One frame of thinking and pressing (called by the engine).
   void Step();
+  /// CPU milliseconds spent in Step so far: a benchmark of the game's frame can leave out the player's part.
+  double thinkingMs() const { return thinkingMs_; }
 
  private:
   struct Controls;
@@ -88,6 +90,7 @@ class AutoplayBot {
   void Act(const Choice& choice, const Perception& seen);
   bool Noticed(bool threatNow, float now);
   int SlotFor(int use, engine::GameObject* player) const;
+  void Think();
   void TrackProgress(engine::GameObject* target, bool inReach, float now);
   void Steer(engine::Vector2 direction);
   void Tap(int slot);
@@ -97,16 +100,18 @@ class AutoplayBot {
   engine::Engine& engine_;
   int systemId_ = 0;
   int levels_ = 1;
+  double thinkingMs_ = 0;
   std::mt19937_64 rng_;
   std::unique_ptr<Controls> controls_;
   // The enemies alive last frame, with their kind: one no longer alive now is a
   // kill (pooled enemies come back under the same id, so kills are counted as they happen).
-  std::map<int64_t, const EntityDataSO*> aliveLastFrame_, aliveNow_;
+  // Both sorted by id, and kept between frames so that counting allocates nothing.
+  std::vector<std::pair<int64_t, const EntityDataSO*>> aliveLastFrame_, aliveNow_;
   LevelTracker levelTracker_;
   bool enemySeen_ = false;  ///< this level has shown an enemy
   int kills_ = 0, deaths_ = 0, levelsWon_ = 0;
   // Kept between frames so that looking around each frame allocates nothing.
-  std::vector<engine::GameObject*> players_, enemies_, shots_;
+  std::vector<engine::GameObject*> players_, enemies_, shots_, observed_;
   int64_t levelPlayerId_ = 0;  ///< a new player object means a new level's scene
   bool levelCounted_ = false;
   bool hasWinScreen_ = false;   ///< the level shows "WinUI" when won

@@ -15,7 +15,10 @@ void ClearWin::Update() {
   auto* state = GameStateManager::Instance.get();
   if (!state || state->gameState != GameStateManager::GameState::Play) return;
   bool anyEnemy = false;
-  for (engine::GameObject* enemy : engine::Scene::FindGameObjectsWithTag("Enemy")) {
+  // Looked at every frame: one list kept for every room's check allocates nothing.
+  static std::vector<engine::GameObject*> enemies;
+  engine::Scene::FindGameObjectsWithTag("Enemy", enemies);
+  for (engine::GameObject* enemy : enemies) {
     auto* stats = enemy->GetComponent<EntityStats>();
     if (!stats) continue;
     anyEnemy = true;

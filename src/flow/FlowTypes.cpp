@@ -1,5 +1,6 @@
 #include "flow/FlowTypes.h"
 
+#include "flow/AdManager.h"
 #include "flow/CharacterPlay.h"
 #include "flow/CharacterSelect.h"
 #include "flow/CharacterUnlocks.h"
@@ -20,6 +21,7 @@ void RegisterFlowTypes() {
   CharacterSelect::Bind();
   CharacterPlay::Bind();
   TutorialManager::Bind();
+  AdManager::Bind();
 }
 
 }  // namespace game

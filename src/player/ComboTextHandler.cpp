@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <charconv>
+
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/reflect/Field.h"
@@ -61,7 +64,10 @@ void ComboTextHandler::AddToCombo(engine::GameObject* go) {
   comboed = true;
   if (textHolder) textHolder->gameObject()->SetActive(true);
   ++comboAmount;
-  if (comboText) comboText->SetText(std::to_string(comboAmount));
+  if (comboText) {
+    char digits[16];
+    comboText->text.assign(digits, std::to_chars(digits, digits + sizeof digits, comboAmount).ptr);
+  }
   comboTimer = 0.f;
   hitWorldPos = go->transform()->position();
   PlacePopup(0.f);
@@ -70,7 +76,12 @@ void ComboTextHandler::AddToCombo(engine::GameObject* go) {
   comboModifier = (comboAmount + 1) / 2;
   // Read the balance again: a reward paid since the last hit must not be lost.
   coins = engine::PlayerPrefs::GetInt(kCoinsKey, 0) + comboModifier;
-  if (comboDescriptionText) comboDescriptionText->SetText(fmt::format("HITS! \n {}x Coins ", comboModifier));
+  if (comboDescriptionText) {
+    char line[48];
+    const auto written = fmt::format_to_n(line, sizeof line, "HITS! \n {}x Coins ", comboModifier);
+    // Written into the text's own buffer: a hit then allocates nothing once it has grown.
+    comboDescriptionText->text.assign(line, std::min(written.size, sizeof line));
+  }
   engine::PlayerPrefs::SetInt(kCoinsKey, coins);
   engine::PlayerPrefs::Save();
 }

@@ -3,6 +3,7 @@
 #include "presentation/AmbientSoundSource.h"
 #include "presentation/AnimatorSoundHelper.h"
 #include "presentation/AnimatorVisualHelper.h"
+#include "presentation/CharacterLook.h"
 #include "presentation/Detachable.h"
 #include "presentation/DetachableHandler.h"
 #include "presentation/EntityEffects.h"
@@ -26,6 +27,7 @@ void RegisterPresentationTypes() {
   RagdollHandling::Bind();
   DetachableHandler::Bind();
   Detachable::Bind();
+  CharacterLook::Bind();
 }
 
 }  // namespace game

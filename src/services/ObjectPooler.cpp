@@ -58,6 +58,17 @@ void ObjectPooler::OnEnable() {
   }
 }
 
+void ObjectPooler::Prewarm(engine::Prefab* poolItem, int count) {
+  auto it = poolItem ? poolDictionary.find(poolItem) : poolDictionary.end();
+  if (it == poolDictionary.end()) return;
+  engine::GameObject* folder = engine::Scene::Find(poolItem->name() + "_pot");
+  while (int(it->second.size()) < count) {
+    engine::GameObject* copy = MakeCopy(poolItem, folder ? folder->transform() : nullptr);
+    if (!copy) return;
+    it->second.push(copy);
+  }
+}
+
 engine::GameObject* ObjectPooler::SpawnFromPool(engine::Prefab* poolItem, const engine::Vector3& position,
                                                 const engine::Quaternion& rotation) {
   auto it = poolItem ? poolDictionary.find(poolItem) : poolDictionary.end();
@@ -105,7 +116,9 @@ engine::Routine ObjectPooler::ReturnCoroutine(engine::Ptr<engine::GameObject> re
 }
 
 void ObjectPooler::Bind() {
-  engine::RegisterRecord<Pool>("Pool").Field("prefab", &Pool::prefab).Field("size", &Pool::size, {0, 4096});  // objects made up front
+  engine::RegisterRecord<Pool>("Pool")
+      .Field("prefab", &Pool::prefab)
+      .Field("size", &Pool::size, {0, 4096});  // objects made up front
   engine::RegisterType<ObjectPooler, engine::Component>("ObjectPooler")
       .Field("masterParent", &ObjectPooler::masterParent)
       .Field("pooledObjectParent", &ObjectPooler::pooledObjectParent)

@@ -48,6 +48,9 @@ class ObjectPooler : public engine::Component {
   engine::GameObject* SpawnFromPool(engine::Prefab* poolItem, const engine::Vector3& position,
                                     const engine::Quaternion& rotation);
   void ReturnToPool(engine::GameObject* returnItem, engine::Prefab* returnItemKey);
+  /// Makes copies up front until `poolItem`'s pool holds at least `count` waiting:
+  /// a fight bigger than the pools were sized for then builds none mid-fight.
+  void Prewarm(engine::Prefab* poolItem, int count);
   void ReturnToPoolWithTime(engine::GameObject* returnItem, engine::Prefab* returnItemKey, float returnTime);
   engine::Routine ReturnCoroutine(engine::Ptr<engine::GameObject> returnItem, engine::Prefab* returnItemKey,
                                   float returnTime);

@@ -1,7 +1,9 @@
 #include "ui/UITypes.h"
 
+#include "ui/AbilityHolderUI.h"
 #include "ui/BarCutFallDown.h"
 #include "ui/BarScript.h"
+#include "ui/CanvasAbilityHelper.h"
 #include "ui/CanvasHelper.h"
 #include "ui/OptionsHelper.h"
 #include "ui/PauseUIAnim.h"
@@ -17,6 +19,8 @@ void RegisterUITypes() {
   BarCutFallDown::Bind();
   RandomUIMovement::Bind();
   waveUpDown::Bind();
+  CanvasAbilityHelper::Bind();
+  AbilityHolderUI::Bind();
 }
 
 }  // namespace game

@@ -62,7 +62,7 @@ TEST_F(AIMovementTest, ChasesUntilCloserThanTheStoppingDistance) {
     NavMeshAgent* agent = mover->agent;
     Frames(1);
     EXPECT_EQ(mover->entityMovementState, c.expected);
-    if (c.renewsDestination) EXPECT_NEAR(math::Distance(agent->destination(), Vector3(10, 0, 0)), 0.f, 0.05f);
+    if (c.renewsDestination) { EXPECT_NEAR(math::Distance(agent->destination(), Vector3(10, 0, 0)), 0.f, 0.05f); }
     EXPECT_TRUE(agent->enabled());
     engine::Destroy(player.root);
     engine::Destroy(enemy.root);

@@ -127,7 +127,7 @@ TEST_F(ArenaTest, ATrapHurtsAtMostOnceATickWhoeverStandsInIt) {
     ASSERT_GE(hits.size(), 3u) << "hurts all through the open phase";
     for (size_t i = 1; i < hits.size(); ++i)
       EXPECT_GT(hits[i] - hits[i - 1], 0.7f - 0.03f) << "contacts arrive in fixed steps";
-    if (c.firstImmune) EXPECT_EQ(hitsOnA, 0);
+    if (c.firstImmune) { EXPECT_EQ(hitsOnA, 0); }
     a.root->SetActive(false);
     b.root->SetActive(false);
     SetPlay(false);

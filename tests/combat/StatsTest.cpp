@@ -178,7 +178,7 @@ TEST_F(StatsTest, GoreDecidesBetweenDeathAnimationAndRagdoll) {
     // The push itself (displacementStrength + 1 along hitterDir) is measured on real bodies in
     // the presentation tests.
     EXPECT_EQ(ragdoll->isRagdoll(), goreOn);
-    if (!goreOn) EXPECT_TRUE(base->GetIsInState("OnDeath"));
+    if (!goreOn) { EXPECT_TRUE(base->GetIsInState("OnDeath")); }
     EXPECT_FALSE(f.stats->entityMovement->enabled());
     f.stats->lastAbilityHit = nullptr;
   }

@@ -237,7 +237,7 @@ TEST_F(FighterAnimationTest, AttacksReturnToLocomotionAndReactionsRecover) {
   };
   for (const AbilityRow& row : kAbilities)
     for (const std::string& state : StatesOf(*c, row.animStateName))
-      if (state != "Block_Hold") EXPECT_TRUE(leadsTo(state, "SimpleLocomotion")) << state;
+      if (state != "Block_Hold") { EXPECT_TRUE(leadsTo(state, "SimpleLocomotion")) << state; }
   for (const char* s : {"OnHit", "OnHit_Alt", "ParryReact", "Block_Hold", "Grab_Still", "Grabbed"})
     EXPECT_TRUE(leadsTo(s, "SimpleLocomotion")) << s;
   // A launch ends in the get-up, which hands back to locomotion through the state after it.

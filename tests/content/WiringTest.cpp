@@ -59,6 +59,7 @@ const std::vector<Optional>& OptionalReferences() {
       {TypeOf<game::AnimatorCastColliderHelp>(), "cheekyShield"},  // read by nothing
       {TypeOf<game::AnimatorCastColliderHelp>(), "AOEgoID"},       // no clip spawns an area telegraph
       {*FindType("ChipPickupable"), "_ability"},                   // a chip carries one of ability, augment, passive
+      {*FindType("AbilityHolderUI"), "myAbility"},                 // set on each list item the loadout screen makes
   };
   return list;
 }

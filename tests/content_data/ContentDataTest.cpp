@@ -150,9 +150,9 @@ TEST_F(ContentData, AbilitiesArmTheVolumeTheirAnimationOpens) {
       EXPECT_TRUE(a->givesIlvunerability);
       EXPECT_GT(a->ilvunerabilityTime, 0.f);
     }
-    // Only the defensive and utility moves may be harmless.
+    // Only the defensive and utility moves, and the tutorial partners' padded swing, may be harmless.
     const std::set<std::string> harmless = {"Block_Hold", "Grab", "Dodge", "Buff"};
-    const bool utility = harmless.count(a->animStateName) > 0;
+    const bool utility = harmless.count(a->animStateName) > 0 || a->name == "TrainingSlash";
     EXPECT_EQ(a->IsDamaging(), !utility);
     // Immunity from an ordinary hit would be granted on every landed blow; keep it short.
     if (a->givesIlvunerability) {

@@ -67,7 +67,7 @@ TEST_F(FighterTest, ReturnToLocomotionReleasesTheMoverAndRestartsTheChains) {
   auto* ctrl = Controller({"Melee_1", "Melee_2"});
   for (const char* s : {"Melee_1", "Melee_2"}) {
     auto* st = ctrl->FindState(0, s);
-    st->motions.push_back({Clip(0.3f), 0, {}, {}});
+    st->motions.push_back({Clip(0.3f), 0, {}, {}, {}});
     engine::AnimatorTransition back;
     back.destination = "SimpleLocomotion";
     back.hasExitTime = true;

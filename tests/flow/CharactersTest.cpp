@@ -2,6 +2,8 @@
 // equipping, the first start's trip to the tutorial, and the arena model of the equipped one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/RegisterAllTypes.h"
 #include "core/VariableAssets.h"
 #include "flow/CharacterPlay.h"
@@ -11,11 +13,14 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/reflect/AssetDatabase.h"
+#include "platform/render/Material.h"
+#include "platform/render/Renderer.h"
 #include "platform/scene/GameData.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UISystem.h"
+#include "presentation/DetachableHandler.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -88,7 +93,7 @@ TEST_F(Characters, UnlockingPaysOnlyWithEnoughCoinsAndNeverTwice) {
     Press("BuyButton");
     EXPECT_EQ(PlayerPrefs::GetInt("coins"), c.coinsAfter);
     EXPECT_EQ(Label("BuyButton"), c.label);
-    if (c.index >= 3) EXPECT_EQ(Flag(c.flag)->Boolean, c.owned || c.coinsAfter < c.coins);
+    if (c.index >= 3) { EXPECT_EQ(Flag(c.flag)->Boolean, c.owned || c.coinsAfter < c.coins); }
     PlayerPrefs::Reload();  // written through to the store's file
     EXPECT_EQ(PlayerPrefs::GetInt("coins"), c.coinsAfter);
   }
@@ -132,6 +137,43 @@ TEST_F(Characters, OnlyAnOwnedCharacterIsEquippedAndTheArenaShowsIt) {
   }
   player->SetActive(true);
   for (int i = 0; i < 6; ++i) EXPECT_EQ(play->chars[size_t(i)]->activeSelf(), i == 2) << i;
+}
+
+TEST_F(Characters, TheArenasPlayerWearsTheEquippedCharactersWeaponsAndColours) {
+  struct Case {
+    int index;
+    const char* name;
+    std::vector<std::string> weapons;
+  };
+  const std::vector<std::string> all = {"Greatsword", "Staff", "Spear", "Axe", "Sword", "Shield"};
+  auto* index = data->assets().Get<game::IntSO>("characters/character_index");
+  for (const Case& c : {Case{0, "brawler", {}}, Case{2, "mystic", {"Staff"}}, Case{5, "warden", {"Sword", "Shield"}}}) {
+    SCOPED_TRACE(c.name);
+    index->Integer = c.index;
+    ASSERT_TRUE(Scene::Active() ? data->scenes().LoadScene(engine::SceneManager::kArena)
+                                : data->LoadFirstScene("arena"));
+    Frames(2);
+    engine::GameObject* player = Scene::Find("Player");
+    ASSERT_TRUE(player);
+    auto* play = player->GetComponent<game::CharacterPlay>();
+    ASSERT_TRUE(play);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(play->chars[size_t(i)]->activeSelf(), i == c.index) << i;
+    for (const std::string& w : all) {
+      const bool carried = std::find(c.weapons.begin(), c.weapons.end(), w) != c.weapons.end();
+      EXPECT_EQ(game::DetachableHandler::RecursiveFindChild(player->transform(), w)->gameObject()->activeSelf(),
+                carried)
+          << w;
+    }
+    auto colour = [&](const char* part) {
+      return game::DetachableHandler::RecursiveFindChild(player->transform(), part)
+          ->gameObject()
+          ->GetComponent<engine::Renderer>()
+          ->sharedMaterial();
+    };
+    EXPECT_EQ(colour("Torso"), data->assets().Get<engine::Material>(std::string("characters/") + c.name + "_body"));
+    EXPECT_EQ(colour("ChestPlate"),
+              data->assets().Get<engine::Material>(std::string("characters/") + c.name + "_trim"));
+  }
 }
 
 TEST_F(Characters, TheFirstStartShowsOnlyTheLoadingTextAndGoesToTheTutorialOnce) {

@@ -238,6 +238,7 @@ def skeleton():
         if bone:
             pieces_on.setdefault(bone, []).append(node(name, offset, None, scale, [mesh(shape, mat, False)],
                                                        active=False))
+    pieces_on.setdefault("Hand_R", []).extend([node("TrailBase", TRAIL_BASE), node("TrailTip", TRAIL_TIP)])
     # OnHitPos: where hit effects burst, on the chest, facing forward.
     pieces_on.setdefault("Chest", []).append(node("OnHitPos", (0, 0.12, 0.16)))
 
@@ -248,24 +249,44 @@ def skeleton():
     return build("Hips")
 
 
-# Effects the animation events show and hide, apart from the loadout decorations:
-# the slash trails (found by name), the long-cast beam, the parry flash and the
-# immunity bubble. (name, position in model space, rotation, scale, shape, material).
+# Effects the animation events show and hide, apart from the loadout decorations
+# and the slash trails: the long-cast beam, the parry flash and the immunity bubble. (name, position in model space, rotation, scale, shape, material).
 EFFECTS = [
-    ("Melee1", (0.15, 1.35, 0.55), (0, 0, -20), (0.9, 0.03, 0.35), "Cube", "glow_amber"),
-    ("Melee2", (-0.15, 1.35, 0.55), (0, 0, 20), (0.9, 0.03, 0.35), "Cube", "glow_amber"),
-    ("Melee3", (0.1, 1.3, 0.5), (0, -30, -10), (1.0, 0.03, 0.4), "Cube", "glow_amber"),
-    ("Melee4", (0.1, 0.9, 0.6), (0, 0, 0), (0.8, 0.03, 0.5), "Cube", "glow_amber"),
-    ("Melee5", (-0.1, 0.9, 0.6), (0, 0, 0), (0.8, 0.03, 0.5), "Cube", "glow_amber"),
-    ("UppercutSlash", (0.2, 1.4, 0.45), (0, 0, 80), (1.0, 0.03, 0.35), "Cube", "glow_amber"),
     ("LongCastBeam", (0, 1.2, 4.3), None, (0.35, 0.35, 8.0), "Cube", "glow_cyan"),
     ("ParryFlash", (0, 1.2, 0.5), None, (0.9, 1.0, 0.1), "Sphere", "shield"),
     ("ImmunityBubble", (0, 1.0, 0), None, (1.6, 2.1, 1.6), "Sphere", "shield"),
 ]
 
 
+# The slash trails (found by name): ribbons the renderer draws behind the edge from
+# TrailBase to TrailTip (on the right hand, along the blade) while the swing's
+# window is open. (name, ribbon colour at the edge, colour at the tail).
+TRAILS = [
+    ("Melee1", [1.0, 0.9, 0.65, 0.85], [1.0, 0.45, 0.1, 0.0]),
+    ("Melee2", [1.0, 0.9, 0.65, 0.85], [1.0, 0.45, 0.1, 0.0]),
+    ("Melee3", [1.0, 0.9, 0.65, 0.85], [1.0, 0.45, 0.1, 0.0]),
+    ("Melee4", [1.0, 0.9, 0.65, 0.85], [1.0, 0.45, 0.1, 0.0]),
+    ("Melee5", [1.0, 0.9, 0.65, 0.9], [1.0, 0.35, 0.05, 0.0]),
+    ("UppercutSlash", [1.0, 0.95, 0.75, 0.95], [1.0, 0.3, 0.05, 0.0]),
+]
+# Where the ribbon's edge runs, in the right hand's space: from just past the fist to a
+# sword's reach (blades point along the hand's forward axis).
+TRAIL_BASE = (0, -0.05, 0.2)
+TRAIL_TIP = (0, -0.05, 1.1)
+TRAIL_SECONDS = 0.2
+
+
+def trail(name, color, tail):
+    hand = MODEL + "/" + rig.path("Hand_R")
+    return node(name, components=[{"type": "TrailRenderer", "tip": ref(hand + "/TrailTip", "Transform"),
+                                   "base": ref(hand + "/TrailBase", "Transform"), "time": TRAIL_SECONDS,
+                                   "color": color, "tailColor": tail, "baseOpacity": 0.2, "additive": True}],
+                active=False)
+
+
 def model():
     kids = [skeleton()]
+    kids += [trail(name, color, tail) for name, color, tail in TRAILS]
     for name, pos, rot, scale, shape, mat in EFFECTS:
         kids.append(node(name, pos, rot, scale, [mesh(shape, mat, False)], active=False))
     for name, bone, shape, centre, scale, mat in CUT_PARTS:

@@ -1,5 +1,6 @@
-"""Pooled effects of the fighters: hit bursts, gore, blood decals, splashes,
-cast effects and the audio-source object the sound manager plays effects on.
+"""Pooled effects of the fighters: hit bursts, gore, blood decals (and the splat
+masks they are cut from), splashes, cast effects and the audio-source object the
+sound manager plays effects on.
 
 Each effect is a prefab under prefabs/fx/ with a GameObjectSO pool key beside
 it (prefabs/fx/<name>_id). A scene's ObjectPooler needs a pool for each
@@ -57,12 +58,29 @@ EFFECTS = {
 
 FORWARD_SPRAYS = ("line_cast", "cone_cast")
 
-# The rotations the decals carry on their templates: flat on the floor.
+# Blood on the floor: each template stamps a mark into the renderer's decal pool
+# when it is spawned; the mark stays, then fades, long after the pooled object has
+# gone back. (name, splat masks, size range in metres, template yaw).
 DECALS = [
-    ("blood_decal_1", (0.9, 0.012, 0.7), 0),
-    ("blood_decal_2", (0.6, 0.012, 1.0), 35),
-    ("blood_decal_3", (1.2, 0.012, 0.9), 70),
+    ("blood_decal_1", (1, 2), (0.7, 1.1), 0),
+    ("blood_decal_2", (3, 4), (0.5, 0.85), 35),
+    ("blood_decal_3", (1, 2, 3, 4), (1.0, 1.45), 70),
 ]
+
+# The splat masks the decals are cut from: (seed, rim bumps, thrown drops, rim roughness).
+SPLATS = {
+    1: (11, 7, 6, 0.35),
+    2: (23, 9, 10, 0.45),
+    3: (37, 5, 4, 0.25),
+    4: (51, 12, 14, 0.5),
+}
+
+# How long a mark stays and fades (seconds), its colour, and how many marks the
+# shared pool keeps before the oldest gives way.
+DECAL_LIFETIME = 14.0
+DECAL_FADE = 4.0
+DECAL_COLOR = [0.36, 0.015, 0.025, 0.92]
+DECAL_POOL = 200
 
 POOLS = {
     "hit_health": 12, "hit_shield": 12, "gore": 24, "foot_splash": 16, "ground_cast": 4, "line_cast": 4,
@@ -75,15 +93,15 @@ def pool_id(name):
     return "prefabs/fx/%s_id" % name
 
 
-def decal(name, scale, yaw):
-    return {"name": name, "transform": {"rotation": [0, yaw, 0]}, "children": [
-        node("Pool", (0, 0.015, 0), None, scale, [{"type": "MeshRenderer", "primitive": "Cylinder",
-                                                   "sharedMaterial": "materials/blood_decal",
-                                                   "castShadows": False}]),
-        node("Splat", (0.3, 0.016, 0.25), None, (scale[0] * 0.35, 0.012, scale[2] * 0.3),
-             [{"type": "MeshRenderer", "primitive": "Cylinder", "sharedMaterial": "materials/blood_decal",
-               "castShadows": False}]),
-    ]}
+def splat_id(index):
+    return "decals/blood_splat_%d" % index
+
+
+def decal(name, splats, size, yaw):
+    return {"name": name, "transform": {"rotation": [0, yaw, 0]}, "components": [
+        {"type": "Decal", "textures": [splat_id(i) for i in splats], "color": DECAL_COLOR,
+         "lifetime": DECAL_LIFETIME, "fadeTime": DECAL_FADE, "minSize": size[0], "maxSize": size[1],
+         "randomRotation": True, "poolCapacity": DECAL_POOL}]}
 
 
 def audio_source():
@@ -99,11 +117,13 @@ def write(assets):
     # caster's facing (the effect's forward), so they sit on a child turned onto it.
     for name in FORWARD_SPRAYS:
         docs[name] = {"name": name, "children": [node("Spray", rotation=(90, 0, 0), components=EFFECTS[name])]}
-    for name, scale, yaw in DECALS:
-        docs[name] = decal(name, scale, yaw)
+    for name, splats, size, yaw in DECALS:
+        docs[name] = decal(name, splats, size, yaw)
     docs["audio_source"] = audio_source()
     for name, doc in docs.items():
         jsonout.write(os.path.join(out, name + ".json"), doc)
         jsonout.write(os.path.join(out, name + "_id.json"), {"type": "GameObjectSO", "Prefab": "prefabs/fx/" + name})
-    jsonout.write(os.path.join(assets, "materials", "blood_decal.json"),
-                  {"type": "Material", "shader": "Unlit", "properties": {"_Color": [0.45, 0.02, 0.03, 0.85]}})
+    for index, (seed, lobes, droplets, roughness) in SPLATS.items():
+        jsonout.write(os.path.join(assets, splat_id(index) + ".json"),
+                      {"type": "DecalTexture", "seed": seed, "lobes": lobes, "droplets": droplets,
+                       "roughness": roughness})

@@ -15,6 +15,7 @@
 
 #include "SoundStats.h"
 #include "platform/audio/SoundAssets.h"
+#include "platform/audio/SynthMusic.h"
 #include "platform/audio/WavFile.h"
 
 namespace {
@@ -73,6 +74,11 @@ int main(int argc, char** argv) {
   int failures = 0;
   for (const auto& file : files) {
     auto clip = engine::LoadSoundAsset(file, file.stem().string());
+    // The game streams a song; auditioning it wants the whole of it.
+    if (auto* music = dynamic_cast<engine::SynthMusic*>(clip.get())) {
+      engine::synth::Problems ignored;  // logged when it loaded
+      music->Synthesise(ignored);
+    }
     if (!clip || clip->Samples().empty()) {
       std::fprintf(stderr, "%s: did not load\n", file.string().c_str());
       ++failures;

@@ -624,6 +624,59 @@ void Animator::Accumulate(int layer, const Run& run, float weight) {
   }
 }
 
+bool Animator::PoseDirect(int layer, const Run& run, float layerWeight) {
+  if (run.state < 0) return false;
+  const AnimatorState& s = controller_->layers[size_t(layer)].states[size_t(run.state)];
+  if (!s.motionsShareBones) return false;
+  int i0, i1;
+  float w0, w1;
+  BlendWeights(s, i0, w0, i1, w1);
+  const AnimatorMotion& m0 = s.motions[size_t(i0)];
+  const AnimationClip& c0 = *m0.clip;
+  const AnimationClip& c1 = *s.motions[size_t(i1)].clip;
+  const bool both = w1 > 0 && i1 != i0;
+  auto clipTime = [&](const AnimationClip& clip) {
+    const float local = clip.loop ? run.time - std::floor(run.time) : std::min(run.time, 1.f);
+    return local * clip.length;
+  };
+  const float t0 = clipTime(c0), t1 = both ? clipTime(c1) : 0.f;
+  const float weight = both ? w0 + w1 : w0;
+  // The same sums the general path makes, bone by bone, with no accumulation buffers.
+  if (layer == 0) {
+    std::copy(restRotation_.begin(), restRotation_.end(), poseRotation_.begin());
+    std::copy(restPosition_.begin(), restPosition_.end(), posePosition_.begin());
+  }
+  const float missing = 1 - std::min(1.f, weight);
+  const float blend = layerWeight * std::min(1.f, weight);
+  for (int c : m0.maskedCurves) {
+    const BoneCurve& a = c0.curves[size_t(c)];
+    const size_t b = size_t(m0.curveBones[size_t(c)]);
+    if (!a.rotation.empty()) {
+      Quaternion q = a.SampleRotation(t0) * w0;
+      if (both) {
+        Quaternion r = c1.curves[size_t(c)].SampleRotation(t1);
+        if (glm::dot(q, r) < 0) r = -r;
+        q += r * w1;
+      }
+      if (layer == 0) {
+        Quaternion rest = restRotation_[b];
+        if (glm::dot(q, rest) < 0) rest = -rest;
+        q += rest * missing;
+        const float len = glm::length(q);
+        poseRotation_[b] = len > 1e-6f ? q / len : restRotation_[b];
+      } else if (const float len = glm::length(q); len > 1e-6f) {
+        poseRotation_[b] = BlendRotation(poseRotation_[b], q / len, blend);
+      }
+    }
+    if (!a.position.empty()) {
+      Vector3 p = a.SamplePosition(t0) * w0;
+      if (both) p += c1.curves[size_t(c)].SamplePosition(t1) * w1;
+      posePosition_[b] = layer == 0 ? p + restPosition_[b] * missing : math::Lerp(posePosition_[b], p / weight, blend);
+    }
+  }
+  return true;
+}
+
 void Animator::ApplyPose() {
   const size_t n = bones_.size();
   if (n == 0) return;
@@ -632,6 +685,7 @@ void Animator::ApplyPose() {
     const LayerRun& L = layers_[li];
     const float layerWeight = li == 0 ? 1.f : L.weight;
     if (layerWeight <= 0) continue;
+    if (!L.transitioning && PoseDirect(int(li), L.current, layerWeight)) continue;
     std::fill(accRotation_.begin(), accRotation_.end(), Quaternion(0, 0, 0, 0));
     std::fill(accPosition_.begin(), accPosition_.end(), Vector3(0));
     std::fill(accRotationWeight_.begin(), accRotationWeight_.end(), 0.f);

@@ -144,6 +144,8 @@ class Animator : public Component {
   bool StateLoops(const AnimatorState& s) const;
   AnimatorStateInfo Info(int layer, const Run& run) const;
   void Accumulate(int layer, const Run& run, float weight);
+  /// Samples a layer playing one state, no blend in progress, straight into the pose; false when it cannot.
+  bool PoseDirect(int layer, const Run& run, float layerWeight);
   void ApplyPose();
   bool StillValid(unsigned bindGeneration) const;
   void WarnOnce(const std::string& key, const std::string& line) const;

@@ -44,7 +44,7 @@ AnimatorState& AnimatorController::AddState(int layer, std::string name, const A
   AnimatorState s;
   s.name = std::move(name);
   s.speed = speed;
-  if (clip) s.motions.push_back(AnimatorMotion{clip, 0, {}, {}});
+  if (clip) s.motions.push_back(AnimatorMotion{clip, 0, {}, {}, {}});
   layers[size_t(layer)].states.push_back(std::move(s));
   return layers[size_t(layer)].states.back();
 }
@@ -53,7 +53,7 @@ AnimatorState& AnimatorController::AddBlendState(int layer, std::string name, st
                                                  std::vector<std::pair<const AnimationClip*, float>> clips) {
   AnimatorState& s = AddState(layer, std::move(name));
   s.blendParameter = std::move(parameter);
-  for (auto& [clip, threshold] : clips) s.motions.push_back(AnimatorMotion{clip, threshold, {}, {}});
+  for (auto& [clip, threshold] : clips) s.motions.push_back(AnimatorMotion{clip, threshold, {}, {}, {}});
   return s;
 }
 
@@ -212,6 +212,21 @@ void AnimatorController::BindClips(const std::string& source) {
           layer.boneInMask[b] = 1;
       }
   }
+  for (size_t li = 0; li < layers.size(); ++li)
+    for (AnimatorState& s : layers[li].states) {
+      s.motionsShareBones = !s.motions.empty();
+      const AnimationClip* first = s.motions.empty() ? nullptr : s.motions.front().clip;
+      for (AnimatorMotion& m : s.motions) {
+        m.maskedCurves.clear();
+        for (size_t c = 0; c < m.curveBones.size(); ++c)
+          if (li == 0 || layers[li].boneInMask[size_t(m.curveBones[c])]) m.maskedCurves.push_back(int(c));
+        bool same = m.curveBones == s.motions.front().curveBones;
+        for (size_t c = 0; same && c < m.clip->curves.size(); ++c)
+          same = m.clip->curves[c].rotation.empty() == first->curves[c].rotation.empty() &&
+                 m.clip->curves[c].position.empty() == first->curves[c].position.empty();
+        s.motionsShareBones = s.motionsShareBones && same;
+      }
+    }
 }
 
 // --- JSON ---

@@ -54,7 +54,9 @@ struct AnimatorMotion {
   const AnimationClip* clip = nullptr;
   float threshold = 0;
   std::vector<int> curveBones;  ///< per curve of the clip: index into the controller's bones (Finalize)
-  std::string clipId;           ///< asset id when read from data; resolved at Finalize if the clip was not loaded yet
+  /// The curves whose bones the motion's layer drives, in curve order (Finalize); all of them on layer 0.
+  std::vector<int> maskedCurves;
+  std::string clipId;  ///< asset id when read from data; resolved at Finalize if the clip was not loaded yet
 };
 
 struct AnimatorState {
@@ -66,6 +68,9 @@ struct AnimatorState {
   std::vector<std::shared_ptr<const StateMachineBehaviour>> behaviours;  ///< prototypes, copied per animator
   int blendParameterIndex = -1;                                          ///< set by Finalize
   int hookIndex = 0;  ///< first of this state's hooks in the animator's flat list (Finalize)
+  /// Every motion animates the same bones with the same channels in the same curve order (Finalize),
+  /// so a blend of two can be sampled bone by bone straight into the pose.
+  bool motionsShareBones = false;
 
   bool isBlend() const { return !blendParameter.empty(); }
   /// Adds a hook prototype of type T (registered or not) and returns it for setting fields.

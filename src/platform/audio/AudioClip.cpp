@@ -47,6 +47,7 @@ void AudioClip::SetSamples(std::vector<float> newSamples, int newFrequency) {
   if (AudioDevice* device = AudioDevice::Get()) device->ForgetClip(this);
   samples = std::move(newSamples);
   frequency = newFrequency;
+  streamLength_ = 0;
 }
 
 void AudioClip::DeferSamples() {

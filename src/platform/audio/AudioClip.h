@@ -5,10 +5,14 @@
 // assets load, so start-up does not wait on the synthesiser: its samples are
 // made by whichever comes first, a play (EnsureSamples) or the background worker
 // the host starts after the first frame (ClipRenderWorker).
+//
+// A streamed clip (music) holds no samples at all: a device that plays it opens
+// a ClipStream and asks it for the next piece as the queued ones are heard.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -17,6 +21,18 @@
 #include "platform/core/DataAsset.h"
 
 namespace engine {
+
+/// Reads a streamed clip's samples in order, piece by piece.
+class ClipStream {
+ public:
+  virtual ~ClipStream() = default;
+  /// Writes the next samples into `out`, at most `count`: fewer only where a clip
+  /// that does not `loop` ends (0 once it has). Looping goes from the loop end
+  /// back to the loop start. Must not allocate: devices call it every frame.
+  virtual size_t Read(float* out, size_t count, bool loop) = 0;
+  /// Where in the clip the next sample read lies, in samples.
+  virtual int64_t position() const = 0;
+};
 
 class AudioClip : public DataAsset {
  public:
@@ -48,8 +64,15 @@ class AudioClip : public DataAsset {
 
   int64_t sampleCount() const {
     EnsureSamples();
-    return int64_t(samples.size());
+    return streamLength_ > 0 && samples.empty() ? streamLength_ : int64_t(samples.size());
   }
+  /// True when the clip is heard through OpenStream instead of its samples.
+  bool streamed() const {
+    EnsureSamples();
+    return streamLength_ > 0 && samples.empty();
+  }
+  /// A reader from `startSample` on; null for a clip that is not streamed.
+  virtual std::unique_ptr<ClipStream> OpenStream(int64_t /*startSample*/) const { return nullptr; }
   /// Seconds.
   float length() const { return frequency > 0 ? float(sampleCount()) / float(frequency) : 0.f; }
   // The loop points of a deferred clip are set when its samples are made.
@@ -75,6 +98,8 @@ class AudioClip : public DataAsset {
   /// Called first in the destructor of a class that defers: the worker must let
   /// go of the clip before the part that renders is gone.
   void CancelDeferred();
+  /// Length in samples of a clip that streams instead of holding its samples.
+  int64_t streamLength_ = 0;
 
  private:
   friend class ClipRenderWorker;

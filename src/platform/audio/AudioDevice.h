@@ -61,6 +61,9 @@ class AudioDevice {
   /// Drops the mixed output; capturing stops when `keep` is false (benchmarks).
   virtual void ClearCaptured(bool keep = true);
   virtual int sampleRate() const { return 0; }
+  /// Samples queued for the streamed clips playing now: the whole of what their
+  /// playing holds, however long the clip.
+  virtual size_t streamedSamplesHeld() const { return 0; }
 
   // --- used by AudioSource and AudioClip ---
   void Play(AudioSource& source, double startSeconds);

@@ -105,13 +105,6 @@ inline constexpr float kMaxSeconds = 180.f;
 /// Renders a whole sound effect.
 std::vector<float> Render(const Patch& patch, int sampleRate);
 
-/// Renders one note of an instrument and mixes it into `out` at `offset`
-/// (growing `out` as needed): pitch scaled by `ratio` (fixed layers excepted),
-/// held for `gateSeconds` when >= 0 (else each layer's own length), at `velocity`.
-/// No normalisation: the song normalises its mix.
-void RenderNote(const Patch& instrument, float ratio, float gateSeconds, float velocity, int sampleRate,
-                std::vector<float>& out, size_t offset);
-
 /// Applies an echo in place, extending `samples` by its tail.
 void ApplyEcho(const Echo& echo, int sampleRate, std::vector<float>& samples);
 /// Scales to `peak` (no-op on silence); removes DC first.

@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <nlohmann/json.hpp>
+#include <numbers>
 #include <sstream>
 #include <tuple>
+
+#include "platform/audio/SynthVoice.h"
 
 namespace engine {
 namespace {
@@ -190,24 +194,281 @@ std::unique_ptr<SynthMusic> SynthMusic::FromJson(const json& j, const std::strin
 
 SynthMusic::~SynthMusic() { CancelDeferred(); }
 
-void SynthMusic::Synthesise(synth::Problems& problems) {
-  Mixed mixed = Mix(problems, true);
-  SetSamples(std::move(mixed.samples), frequency);
-  loopStart = mixed.loopStart;
-  loopEnd = mixed.loopEnd;
+// What a stream needs to play the song: when each note starts and how it is
+// played, each instrument's echo and gain, and the song's own processing.
+struct SynthMusic::Score {
+  // An instrument's notes are mixed together, then through its echo and gain.
+  // The score keeps its own copy of the patch: a stream may outlive the song.
+  struct Bus {
+    synth::Patch patch;
+    synth::Echo echo;
+    float gain;
+  };
+  struct Event {
+    int64_t start;   // sample of the song the note starts on
+    int64_t length;  // samples it sounds
+    uint32_t bus;
+    uint32_t note;  // the same for every event that plays the same sound
+    float ratio, gate, velocity;
+    float gain;  // the track's
+  };
+  std::vector<Bus> buses;
+  std::vector<Event> events;  // by start
+  size_t firstLoopEvent = 0;  // the first event at or after the loop start
+  int64_t end = 0, loopStart = 0;
+  int64_t longestNote = 0;
+  size_t mostLayers = 0;
+  int rate = 44100;
+  synth::Echo echo;
+  float gain = 1.f;
+  float level = 1.f;  // the normalisation, found by playing the song through once
+  size_t mostVoices = 16;
+  uint32_t distinctNotes = 0;
+
+  int64_t loopLength() const { return end - loopStart; }
+};
+
+namespace {
+
+// Every distinct note rendered whole: a play-through that looks at the whole
+// song (finding its level, rendering it whole) copies notes instead of making
+// each again. Streams that play hold none of this.
+using NoteCache = std::vector<std::vector<float>>;
+
+// Plays a score from any sample on, rendering each note as it sounds. The
+// timeline runs on past the song's end into loop passes: the loop body's notes
+// come again one loop length later each pass, so notes that ring past the end
+// sound over the next pass's start. On the first pass the body also hears the
+// previous pass's tails, as every later pass does, so all passes sound alike.
+class MusicStream final : public ClipStream {
+ public:
+  MusicStream(std::shared_ptr<const SynthMusic::Score> score, int64_t startSample, const NoteCache* notes = nullptr)
+      : score_(std::move(score)), s_(*score_), notes_(notes) {
+    time_ = std::clamp<int64_t>(startSample, 0, s_.end);
+    voices_.resize(s_.mostVoices + 8);
+    for (Voice& v : voices_) v.note.Reserve(s_.mostLayers);
+    buses_.resize(s_.buses.size());
+    for (size_t b = 0; b < buses_.size(); ++b) buses_[b].echo.Start(s_.buses[b].echo, s_.rate);
+    echo_.Start(s_.echo, s_.rate);
+    dcPole_ = 1.f - 2.f * std::numbers::pi_v<float> * 12.f / float(s_.rate);
+    const int64_t L = s_.loopLength();
+    // Tails of earlier passes, heard from the loop start on.
+    if (L > 0)
+      for (int64_t back = 1; back * L <= s_.longestNote + L; ++back)
+        for (size_t e = s_.firstLoopEvent; e < s_.events.size(); ++e) {
+          const auto& ev = s_.events[e];
+          const int64_t start = ev.start - back * L;
+          if (start + ev.length > std::max(time_, s_.loopStart)) Admit(e, start, std::max(time_, s_.loopStart));
+        }
+    // Notes already sounding at the start.
+    for (next_ = 0; next_ < s_.events.size() && s_.events[next_].start < time_; ++next_) {
+      const auto& ev = s_.events[next_];
+      if (ev.start + ev.length > time_) Admit(next_, ev.start, time_);
+    }
+    WrapPass();
+  }
+
+  size_t Read(float* out, size_t count, bool loop) override {
+    const int64_t L = s_.loopLength();
+    if (!loop || L <= 0) {
+      const int64_t passEnd = time_ < s_.end || L <= 0 ? s_.end : s_.loopStart + ((time_ - s_.loopStart) / L + 1) * L;
+      count = size_t(std::clamp<int64_t>(passEnd - time_, 0, int64_t(count)));
+    }
+    for (size_t done = 0; done < count;) {
+      const size_t n = std::min(count - done, kBlock);
+      MixBlock(out + done, n);
+      done += n;
+    }
+    return count;
+  }
+
+  int64_t position() const override {
+    const int64_t L = s_.loopLength();
+    return time_ < s_.end || L <= 0 ? time_ : s_.loopStart + (time_ - s_.loopStart) % L;
+  }
+
+  /// The loudest sample before the normalisation, and the most notes at once.
+  float rawPeak() const { return raw_; }
+  size_t mostVoices() const { return mostVoices_; }
+
+ private:
+  static constexpr size_t kBlock = 1024;
+  struct Voice {
+    synth::NoteVoice note;
+    const std::vector<float>* rendered = nullptr;  // when played from the note cache
+    int64_t start = 0, heardFrom = 0, at = 0, length = 0;
+    uint32_t bus = 0;
+    float gain = 1.f;
+    // Adds the next `n` samples times `gain` into `out`.
+    void Mix(float* out, size_t n, float times) {
+      if (rendered) {
+        for (size_t i = 0; i < n; ++i) out[i] += (*rendered)[size_t(at) + i] * times;
+      } else {
+        note.Mix(out, n, times);
+      }
+      at += int64_t(n);
+    }
+  };
+  struct BusState {
+    float mix[kBlock];
+    synth::EchoLine echo;
+  };
+
+  // Starts the note of event `e` at `start` on the timeline, heard from `heardFrom`.
+  void Admit(size_t e, int64_t start, int64_t heardFrom) {
+    const auto& ev = s_.events[e];
+    if (live_ == voices_.size()) {
+      voices_.emplace_back();  // more at once than the song's first play-through had
+      voices_.back().note.Reserve(s_.mostLayers);
+    }
+    Voice& v = voices_[live_++];
+    v.rendered = notes_ ? &(*notes_)[ev.note] : nullptr;
+    if (!v.rendered) v.note.Start(s_.buses[ev.bus].patch, ev.ratio, ev.gate, ev.velocity, s_.rate);
+    v.length = ev.length;
+    v.at = 0;
+    v.start = start;
+    v.heardFrom = heardFrom;
+    v.bus = ev.bus;
+    v.gain = ev.gain;
+    mostVoices_ = std::max(mostVoices_, live_);
+  }
+
+  void MixBlock(float* out, size_t n) {
+    const int64_t a = time_, b = time_ + int64_t(n);
+    for (int64_t start; (start = NextStart()) < b; Advance()) Admit(next_, start, start);
+    for (BusState& bus : buses_) std::fill(bus.mix, bus.mix + n, 0.f);
+    for (size_t i = live_; i-- > 0;) {
+      Voice& v = voices_[i];
+      const int64_t noteEnd = v.start + v.length;
+      for (int64_t t = v.start + v.at; t < std::min(b, noteEnd); t = v.start + v.at) {
+        // Before the piece, or not yet heard: made (a note's sound depends on all
+        // it made before) but not kept.
+        const int64_t quietUntil = std::max(a, v.heardFrom);
+        if (t < quietUntil) {
+          const size_t skip = size_t(std::min<int64_t>({quietUntil - t, noteEnd - t, int64_t(kBlock)}));
+          if (v.rendered) {
+            v.at += int64_t(skip);
+            continue;
+          }
+          std::fill(discard_, discard_ + skip, 0.f);
+          v.Mix(discard_, skip, 0.f);
+          continue;
+        }
+        v.Mix(buses_[v.bus].mix + (t - a), size_t(std::min(b, noteEnd) - t), v.gain);
+      }
+      if (noteEnd <= b) std::swap(v, voices_[--live_]);
+    }
+    std::fill(out, out + n, 0.f);
+    for (size_t bi = 0; bi < buses_.size(); ++bi) {
+      BusState& bus = buses_[bi];
+      const float gain = s_.buses[bi].gain;
+      for (size_t i = 0; i < n; ++i) out[i] += bus.echo.Process(bus.mix[i]) * gain;
+    }
+    for (size_t i = 0; i < n; ++i) {
+      const float x = echo_.Process(out[i]) * s_.gain;
+      // A gentle high-pass near 12 Hz takes out any DC.
+      const float y = x - dcIn_ + dcPole_ * dcOut_;
+      dcIn_ = x;
+      dcOut_ = y;
+      raw_ = std::max(raw_, std::abs(y));
+      const float level = y * s_.level;
+      out[i] = std::clamp(std::isfinite(level) ? level : 0.f, -1.f, 1.f);
+    }
+    time_ = b;
+  }
+
+  // The next note's start on the timeline: the song's notes, then the loop
+  // body's again for every pass.
+  int64_t NextStart() const {
+    if (next_ >= s_.events.size()) return INT64_MAX;
+    return s_.events[next_].start + pass_ * s_.loopLength();
+  }
+  void Advance() {
+    ++next_;
+    WrapPass();
+  }
+  // Past the song's last note, the next is the loop body's first on the next pass.
+  void WrapPass() {
+    if (next_ < s_.events.size() || s_.loopLength() <= 0 || s_.firstLoopEvent >= s_.events.size()) return;
+    ++pass_;
+    next_ = s_.firstLoopEvent;
+  }
+
+  std::shared_ptr<const SynthMusic::Score> score_;
+  const SynthMusic::Score& s_;
+  const NoteCache* notes_;
+  int64_t time_ = 0;
+  size_t next_ = 0;
+  int64_t pass_ = 0;
+  std::vector<Voice> voices_;  // the first live_ are sounding
+  size_t live_ = 0;
+  std::vector<BusState> buses_;
+  synth::EchoLine echo_;
+  float discard_[kBlock];
+  float dcPole_ = 1, dcIn_ = 0, dcOut_ = 0, raw_ = 0;
+  size_t mostVoices_ = 0;
+};
+
+NoteCache RenderNotes(const SynthMusic::Score& score) {
+  NoteCache notes(score.distinctNotes);
+  synth::NoteVoice voice;
+  for (const auto& ev : score.events) {
+    std::vector<float>& note = notes[ev.note];
+    if (!note.empty() || ev.length == 0) continue;
+    voice.Start(score.buses[ev.bus].patch, ev.ratio, ev.gate, ev.velocity, score.rate);
+    note.assign(size_t(ev.length), 0.f);
+    voice.Mix(note.data(), note.size(), 1.f);
+  }
+  return notes;
 }
 
-void SynthMusic::Check(synth::Problems& problems) const { Mix(problems, false); }
+// The song as a whole clip: the intro from the first pass, the body from the
+// second, which is what every later pass repeats.
+std::vector<float> WholeSong(const std::shared_ptr<const SynthMusic::Score>& score) {
+  const NoteCache notes = RenderNotes(*score);
+  MusicStream stream(score, 0, &notes);
+  const auto& s = *score;
+  std::vector<float> first(size_t(s.end)), second(size_t(s.loopLength()));
+  stream.Read(first.data(), first.size(), true);
+  stream.Read(second.data(), second.size(), true);
+  std::copy(second.begin(), second.end(), first.begin() + s.loopStart);
+  return first;
+}
+
+}  // namespace
+
+void SynthMusic::Synthesise(synth::Problems& problems) {
+  auto score = Prepare(problems, true);
+  SetSamples(WholeSong(score), frequency);
+  loopStart = score->loopStart;
+  loopEnd = score->end;
+  score_.reset();
+}
+
+void SynthMusic::Check(synth::Problems& problems) const { Prepare(problems, false); }
 
 void SynthMusic::RenderDeferred() {
   synth::Problems ignored;  // reported by Check when the song loaded
-  Mixed mixed = Mix(ignored, true);
-  samples = std::move(mixed.samples);
-  loopStart = mixed.loopStart;
-  loopEnd = mixed.loopEnd;
+  score_ = Prepare(ignored, true);
+  samples.clear();
+  loopStart = score_->loopStart;
+  loopEnd = score_->end;
+  streamLength_ = score_->end;
 }
 
-SynthMusic::Mixed SynthMusic::Mix(synth::Problems& problems, bool render) const {
+std::unique_ptr<ClipStream> SynthMusic::OpenStream(int64_t startSample) const {
+  if (!streamed() || !score_) return nullptr;
+  return std::make_unique<MusicStream>(score_, startSample);
+}
+
+size_t SynthMusic::heldBytes() const {
+  if (!score_) return 0;
+  size_t bytes = sizeof(Score) + score_->events.size() * sizeof(Score::Event);
+  for (const Score::Bus& bus : score_->buses) bytes += sizeof(bus) + bus.patch.layers.size() * sizeof(synth::Layer);
+  return bytes;
+}
+
+std::shared_ptr<const SynthMusic::Score> SynthMusic::Prepare(synth::Problems& problems, bool render) const {
   const int rate = frequency;
   const double stepSeconds = secondsPerStep();
   const int stepsPerBar = stepsPerBeat * beatsPerBar;
@@ -246,42 +507,63 @@ SynthMusic::Mixed SynthMusic::Mix(synth::Problems& problems, bool render) const 
 
   if (!render) {
     for (const Prepared& track : prepared) ReadNotes(track.tokens, songSteps, track.where, problems);
-    return {};
+    return nullptr;
   }
-  std::vector<float> mix(size_t(double(songSteps) * stepSeconds * rate), 0.f);
-  // Patterns repeat, so most notes are copies of ones already rendered.
-  std::map<std::tuple<const Instrument*, float, int, float>, std::vector<float>> rendered;
+  auto score = std::make_shared<Score>();
+  score->rate = rate;
+  score->echo = echo;
+  score->gain = std::isfinite(gain) ? gain : 1.f;
+  score->end = int64_t(double(songSteps) * stepSeconds * rate);
+  score->loopStart =
+      std::min(score->end, int64_t(double(std::min(loopStartBar * stepsPerBar, songSteps)) * stepSeconds * rate));
+  // A body of nothing loops the whole song.
+  if (score->loopStart >= score->end) score->loopStart = 0;
+  std::map<const Instrument*, uint32_t> buses;
+  std::map<std::tuple<uint32_t, float, float, float>, uint32_t> distinct;
+  synth::NoteVoice measure;
   for (const Prepared& track : prepared) {
+    auto [bus, fresh] = buses.try_emplace(track.instrument, uint32_t(score->buses.size()));
+    if (fresh) {
+      const synth::Patch& patch = track.instrument->patch;
+      score->buses.push_back({patch, patch.echo, std::isfinite(patch.gain) ? patch.gain : 1.f});
+      score->mostLayers = std::max(score->mostLayers, patch.layers.size());
+    }
     for (const Note& note : ReadNotes(track.tokens, songSteps, track.where, problems)) {
-      const size_t offset = size_t(double(note.start) * stepSeconds * rate);
+      const int64_t offset = int64_t(double(note.start) * stepSeconds * rate);
+      if (offset >= score->end) continue;
       const float gate = track.instrument->gate ? float(note.steps * stepSeconds) : -1.f;
-      const int heldSteps = track.instrument->gate ? note.steps : 0;
       std::vector<float> pitches = note.frequencies;
       if (pitches.empty()) pitches.push_back(track.instrument->root);
       for (float f : pitches) {
         const float ratio = f / track.instrument->root;
-        auto& samples = rendered[{track.instrument, ratio, heldSteps, note.velocity}];
-        if (samples.empty()) synth::RenderNote(track.instrument->patch, ratio, gate, note.velocity, rate, samples, 0);
-        if (mix.size() < offset + samples.size()) mix.resize(offset + samples.size(), 0.f);
-        for (size_t i = 0; i < samples.size(); ++i) mix[offset + i] += samples[i] * track.gain;
+        measure.Start(track.instrument->patch, ratio, gate, note.velocity, rate);
+        score->longestNote = std::max(score->longestNote, measure.length());
+        const auto id = distinct.try_emplace({bus->second, ratio, gate, note.velocity}, uint32_t(distinct.size()));
+        score->events.push_back(
+            {offset, measure.length(), bus->second, id.first->second, ratio, gate, note.velocity, track.gain});
       }
     }
   }
-  synth::ApplyEcho(echo, rate, mix);
+  std::stable_sort(score->events.begin(), score->events.end(),
+                   [](const Score::Event& x, const Score::Event& y) { return x.start < y.start; });
+  score->firstLoopEvent = size_t(std::lower_bound(score->events.begin(), score->events.end(), score->loopStart,
+                                                  [](const Score::Event& e, int64_t t) { return e.start < t; }) -
+                                 score->events.begin());
+  score->distinctNotes = uint32_t(distinct.size());
+  if (score->end <= 0) return score;
 
-  const size_t end = size_t(double(songSteps) * stepSeconds * rate);
-  const size_t start =
-      std::min(end, size_t(double(std::min(loopStartBar * stepsPerBar, songSteps)) * stepSeconds * rate));
-  if (end > start) {
-    // What rings past the end is heard again over the loop's start.
-    for (size_t i = end; i < mix.size(); ++i) mix[start + (i - end) % (end - start)] += mix[i];
-  }
-  mix.resize(end);
-  for (float& s : mix) s *= gain;
-  synth::RemoveDC(mix, rate);
-  if (normalize > 0) synth::Normalize(mix, normalize);
-  for (float& s : mix) s = std::clamp(std::isfinite(s) ? s : 0.f, -1.f, 1.f);
-  return {std::move(mix), int64_t(start), int64_t(end)};
+  // Played through once at full level, from notes rendered once each: the
+  // loudest sample sets the normalisation, and the most notes at once the room
+  // each stream keeps for them.
+  const NoteCache notes = RenderNotes(*score);
+  std::vector<float> piece(4096);
+  MusicStream stream(score, 0, &notes);
+  for (int64_t left = score->end + score->loopLength(); left > 0; left -= int64_t(piece.size()))
+    stream.Read(piece.data(), size_t(std::min<int64_t>(left, int64_t(piece.size()))), true);
+  score->mostVoices = stream.mostVoices();
+  const float peak = stream.rawPeak();
+  if (normalize > 0 && peak > 1e-6f) score->level = std::min(normalize, 1.f) / peak;
+  return score;
 }
 
 }  // namespace engine

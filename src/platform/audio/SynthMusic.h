@@ -12,7 +12,11 @@
 //   ":0.6" after a note   its velocity (0..1)
 // A track shorter than the song repeats its sequence. The clip plays from the
 // start, then loops from `loopStartBar` to the end; notes that ring past the
-// end are folded over the loop start so the loop is seamless.
+// end are heard again over the loop start so the loop is seamless.
+//
+// In the game a song is streamed: a stream renders the notes sounding in each
+// piece it is asked for (then the echo, gain and normalisation), so a playing
+// song holds its score and a short queue, never its samples.
 #pragma once
 
 #include <map>
@@ -63,22 +67,27 @@ class SynthMusic : public AudioClip {
   /// Reads the song and checks its patterns; the samples follow on first need.
   static std::unique_ptr<SynthMusic> FromJson(const nlohmann::json& json, const std::string& id,
                                               synth::Problems& problems);
-  /// Renders the song into the clip's samples and sets its loop points now. Problems
-  /// found while reading patterns (unknown instruments, bad notes) are appended.
+  /// Renders the whole song into the clip's samples and sets its loop points now
+  /// (tools, and tests that look at the song as a whole), sample for sample what a
+  /// stream plays on its loop passes. Problems found while reading patterns
+  /// (unknown instruments, bad notes) are appended.
   void Synthesise(synth::Problems& problems);
+  std::unique_ptr<ClipStream> OpenStream(int64_t startSample) const override;
+  /// Bytes a streamed song holds to play: its score (0 before it is made).
+  size_t heldBytes() const;
   /// Appends the problems Synthesise would find, without rendering.
   void Check(synth::Problems& problems) const;
   void OnLoaded() override { DeferSamples(); }
   float secondsPerStep() const { return 60.f / std::max(tempo, 1.f) / float(std::max(stepsPerBeat, 1)); }
 
+  struct Score;
+
  private:
-  struct Mixed {
-    std::vector<float> samples;
-    int64_t loopStart = 0, loopEnd = 0;
-  };
-  /// Reads the patterns (problems appended) and, when `render`, mixes the song.
-  Mixed Mix(synth::Problems& problems, bool render) const;
+  /// Reads the patterns (problems appended) and, when `render`, renders the notes.
+  std::shared_ptr<const Score> Prepare(synth::Problems& problems, bool render) const;
   void RenderDeferred() override;
+  // Shared with the streams that play it, so a stream outlives a re-render.
+  std::shared_ptr<const Score> score_;
 };
 
 }  // namespace engine

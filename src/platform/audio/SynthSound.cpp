@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/audio/SoundCache.h"
+
 namespace engine {
 
 std::unique_ptr<SynthSound> SynthSound::FromJson(const nlohmann::json& json, const std::string& id,
@@ -23,7 +25,7 @@ void SynthSound::Synthesise() {
 }
 
 void SynthSound::RenderDeferred() {
-  samples = synth::Render(patch, frequency);
+  samples = sound_cache::RenderCached(patch, frequency);
   loopStart = 0;
   loopEnd = patch.loop && patch.duration > 0 ? int64_t(samples.size()) : 0;
 }

@@ -1,5 +1,6 @@
 // SynthSound: a sound effect asset described as a synthesiser patch and
-// rendered to its clip's samples when first needed (see AudioClip).
+// rendered to its clip's samples when first needed (see AudioClip), or read
+// back from the sound cache when an earlier run made the same sound.
 #pragma once
 
 #include <memory>

@@ -15,6 +15,7 @@
 #include "platform/anim/AnimationSystem.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioDevice.h"
+#include "platform/audio/SoundCache.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -60,6 +61,7 @@ void ForwardApplicationPause(const SDL_Event& event) {
 std::unique_ptr<GameData> StartData(Engine& engine, const HostOptions& options, const std::string& dataDir,
                                     const HostHooks& hooks, bool repeatable) {
   auto data = std::make_unique<GameData>(engine, options.assetDir, dataDir);
+  sound_cache::SetFolder(PersistentDataPath() / "cache");
   if (hooks.startScene) hooks.startScene(engine, *data);
   // A run that must repeat bakes the first navmesh at once: a background bake lands on
   // whichever frame the worker finishes, so the same seed would not play the same.
@@ -267,11 +269,11 @@ int RunHost(const HostOptions& options, const HostHooks& hooks, HostResult* resu
   if (replay) {
     if (frames != int(replay->frames.size())) {
       LogWarning(fmt::format("Replay {}: stopped after {} of its {} frames", options.replayName, frames,
-                      replay->frames.size()));
+                             replay->frames.size()));
       code = kExitReplayDiverged;
     } else if (endState != replay->endStateHash) {
-      LogWarning(fmt::format("Replay {}: ended on state {:016x}, the recorded run on {:016x}", options.replayName, endState,
-                      replay->endStateHash));
+      LogWarning(fmt::format("Replay {}: ended on state {:016x}, the recorded run on {:016x}", options.replayName,
+                             endState, replay->endStateHash));
       code = kExitReplayDiverged;
     } else {
       Log(fmt::format("Replay {}: {} frames, ended on the recorded state", options.replayName, frames));
@@ -280,6 +282,7 @@ int RunHost(const HostOptions& options, const HostHooks& hooks, HostResult* resu
   // The scene goes first (its savers still find their assets), then the preferences, then the services.
   clipRenderer.reset();
   data.reset();
+  sound_cache::SetFolder({});  // the data folder was this run's
   PlayerPrefs::Save();
   if (window) StopUIGL(ui);  // while the GL context is alive
   engine.SetScene(nullptr);

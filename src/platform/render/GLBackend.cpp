@@ -1,4 +1,4 @@
-// The OpenGL 3.3 core back end: shadow map, lit meshes and particles into an HDR
+// The OpenGL 3.3 core back end: shadow map, lit meshes, decals, trails and particles into an HDR
 // image, then post-processing and on-screen text onto the window's back buffer.
 #include <GL/glew.h>
 #include <fmt/format.h>
@@ -13,6 +13,8 @@
 #include <unordered_map>
 
 #include "platform/core/Log.h"
+#include "platform/render/GLEffects.h"
+#include "platform/render/GLProgram.h"
 #include "platform/render/GLShaders.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -29,57 +31,7 @@ Vector3 LinearRgb(const Color& c) {
   return {f(c.r), f(c.g), f(c.b)};
 }
 
-// Set once the context is known: phones and Mesa's ES contexts compile GLSL ES 3.00.
-bool esContext = false;
-
-GLuint Compile(GLenum type, const char* body, std::string* error) {
-  GLuint s = glCreateShader(type);
-  const char* sources[] = {gl_shaders::VersionHeader(esContext), body};
-  glShaderSource(s, 2, sources, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[2048];
-    glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    if (error) *error = log;
-    glDeleteShader(s);
-    return 0;
-  }
-  return s;
-}
-
-// A linked program and its uniform locations, looked up once by name.
-struct Program {
-  GLuint id = 0;
-  // Ordered with a transparent comparison, so looking a name up never builds a string.
-  std::map<std::string, GLint, std::less<>> locations;
-  bool Build(const char* vs, const char* fs, std::string* error) {
-    GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
-    GLuint f = v ? Compile(GL_FRAGMENT_SHADER, fs, error) : 0;
-    if (!v || !f) return false;
-    id = glCreateProgram();
-    glAttachShader(id, v);
-    glAttachShader(id, f);
-    glLinkProgram(id);
-    glDeleteShader(v);
-    glDeleteShader(f);
-    GLint ok = 0;
-    glGetProgramiv(id, GL_LINK_STATUS, &ok);
-    if (!ok) {
-      char log[2048];
-      glGetProgramInfoLog(id, sizeof log, nullptr, log);
-      if (error) *error = log;
-      return false;
-    }
-    return true;
-  }
-  GLint operator[](const char* name) {
-    auto it = locations.find(name);
-    if (it != locations.end()) return it->second;
-    return locations.emplace(name, glGetUniformLocation(id, name)).first->second;
-  }
-};
+using gl::Program;
 
 struct GpuMesh {
   GLuint vao = 0, vbo = 0, ibo = 0;
@@ -114,6 +66,7 @@ class GLBackend final : public RenderBackend {
   void DrawText(const FrameData& f, const std::vector<TextItem>& text);
   void LoadFont();
 
+  GLEffectPass effects_;
   Program lit_, depth_, particle_, post_, text_, sky_;
   std::unordered_map<const Mesh*, std::pair<uint64_t, GpuMesh>> meshes_;
   GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
@@ -148,7 +101,7 @@ bool GLBackend::Init(std::string* error) {
     return false;
   }
   const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-  esContext = version && std::string(version).rfind("OpenGL ES", 0) == 0;
+  gl::SetEsContext(version && std::string(version).rfind("OpenGL ES", 0) == 0);
   std::string e;
   if (!lit_.Build(gl_shaders::kLitVertex, gl_shaders::kLitFragment, &e) ||
       !depth_.Build(gl_shaders::kDepthVertex, gl_shaders::kDepthFragment, &e) ||
@@ -157,6 +110,10 @@ bool GLBackend::Init(std::string* error) {
       !text_.Build(gl_shaders::kTextVertex, gl_shaders::kTextFragment, &e) ||
       !sky_.Build(gl_shaders::kFullscreenVertex, gl_shaders::kSkyFragment, &e)) {
     if (error) *error = "shader: " + e;
+    return false;
+  }
+  if (!effects_.Init(&e)) {
+    if (error) *error = "decal or trail shader: " + e;
     return false;
   }
   glGenVertexArrays(1, &emptyVao_);
@@ -408,6 +365,10 @@ void GLBackend::DrawOpaque(const FrameData& f) {
   std::vector<std::pair<float, const DrawItem*>> blended;
   for (const DrawItem& d : f.opaque)
     if (translucent(d)) blended.emplace_back(glm::distance(Vector3(d.model[3]), f.cameraPosition), &d);
+  // Blood and other marks lie on the opaque floor, under the translucent warnings drawn next.
+  effects_.DrawDecals(f);
+  glUseProgram(p.id);
+  glEnable(GL_CULL_FACE);
   if (!blended.empty()) {
     std::sort(blended.begin(), blended.end(), [](auto& a, auto& b) { return a.first > b.first; });
     glEnable(GL_BLEND);
@@ -475,6 +436,7 @@ void GLBackend::RenderScene(const FrameData& f) {
   if (f.hasCamera) {
     if (f.sky) DrawSky(f);
     DrawOpaque(f);
+    effects_.DrawTrails(f);
     DrawParticles(f);
     glBindVertexArray(0);
   }

@@ -35,6 +35,11 @@ ParticleSystem::ParticleSystem(const ParticleSystem& o)
 }
 
 void ParticleSystem::Play() {
+  if (transform()) {
+    placeBurst_ = true;
+    burstPosition_ = transform()->position();
+    burstRotation_ = transform()->rotation();
+  }
   emitting_ = true;
   cycleTime_ = 0.f;
   emitDebt_ = 0.f;
@@ -68,6 +73,15 @@ void ParticleSystem::Emit(int count) {
 }
 
 void ParticleSystem::Simulate(float dt) {
+  if (placeBurst_ && transform()) {
+    placeBurst_ = false;
+    const Vector3 to = transform()->position();
+    const Quaternion turn = transform()->rotation() * glm::inverse(burstRotation_);
+    for (Particle& p : particles_) {
+      p.position = to + turn * (p.position - burstPosition_);
+      p.velocity = turn * p.velocity;
+    }
+  }
   if (dt <= 0.f) return;
   const Vector3 gravity(0, -9.81f * gravityModifier, 0);
   const float keep = std::max(0.f, 1.f - drag * dt);

@@ -74,6 +74,11 @@ class ParticleSystem : public Component {
   bool emitting_ = false;
   float cycleTime_ = 0.f;
   float emitDebt_ = 0.f;
+  // Where the object stood when it last started playing: the pool places an effect
+  // only after enabling it, so the first step carries that burst to the new place.
+  bool placeBurst_ = false;
+  Vector3 burstPosition_{0};
+  Quaternion burstRotation_{1, 0, 0, 0};
   // Effects draw from their own source so visuals never shift the game's random sequence.
   std::minstd_rand rng_{0x5eed};
 };

@@ -13,6 +13,8 @@ namespace engine {
 class Mesh;
 class Material;
 class ParticleSystem;
+class TrailRenderer;
+struct DecalInstance;
 struct PixelImage;
 
 struct DrawItem {
@@ -20,6 +22,12 @@ struct DrawItem {
   const Material* material;
   Matrix4x4 model;
   bool receiveShadows;
+};
+
+/// A live decal and how far it has faded (1 opaque, toward 0 at the end of its life).
+struct DecalDraw {
+  const DecalInstance* decal;
+  float opacity;
 };
 
 struct TextItem {
@@ -72,6 +80,9 @@ struct FrameData {
   std::vector<DrawItem> opaque;   ///< inside the view
   std::vector<DrawItem> casters;  ///< drawn into the shadow map
   std::vector<const ParticleSystem*> particles;
+  std::vector<DecalDraw> decals;  ///< live ones inside the view
+  std::vector<const TrailRenderer*> trails;
+  float time = 0;  ///< scaled seconds, what trail samples are aged against
   PostSettings post;
 };
 

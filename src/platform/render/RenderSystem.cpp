@@ -7,14 +7,17 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Decals.h"
 #include "platform/render/Light.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/render/RenderRegistry.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Trails.h"
 #include "platform/render/Window.h"
 
 namespace engine {
@@ -163,7 +166,15 @@ void RenderSystem::RenderScene() {
   f.opaque.clear();
   f.casters.clear();
   f.particles.clear();
+  f.decals.clear();
+  f.trails.clear();
+  f.time = Time::time;
   stats_ = RenderStats();
+  // Marks belong to the scene they were left in: a new scene starts with a clean floor.
+  if (engine_.scene() != decalScene_) {
+    decalScene_ = engine_.scene();
+    DecalPool::Shared().Reset(DecalPool::Shared().capacity());
+  }
 
   Camera* cam = Camera::main();
   if (!prepareUndrawn_ && !backend_->drawing()) {
@@ -239,6 +250,18 @@ void RenderSystem::RenderScene() {
     f.particles.push_back(p);
     stats_.particles += p->particleCount();
   }
+  for (const DecalInstance& d : DecalPool::Shared().slots()) {
+    const float opacity = DecalPool::Fade(d, f.time);
+    if (opacity <= 0.f) continue;
+    ++stats_.decals;
+    if (!cam || !view.Intersects(Bounds(d.position, (glm::abs(d.axisU) + glm::abs(d.axisV)) * 2.f + Vector3(0.02f))))
+      continue;
+    f.decals.push_back({&d, opacity});
+  }
+  if (cam)
+    for (TrailRenderer* t : render_registry::List<TrailRenderer>())
+      if (t->SampleCount(f.time) >= 2) f.trails.push_back(t);
+  stats_.trails = int(f.trails.size());
   f.post = ResolvePost();
   stats_.drawn = int(f.opaque.size());
   stats_.shadowCasters = int(f.casters.size());

@@ -39,6 +39,8 @@ struct RenderStats {
   int drawn = 0;          ///< of which inside the camera's view
   int shadowCasters = 0;  ///< drawn into the shadow map (0 when shadows are off)
   int particles = 0;
+  int decals = 0;  ///< live decals (in view or not)
+  int trails = 0;  ///< trails with a ribbon to draw
   bool shadowsOn = false;
   bool hasCamera = false;
   bool postProcessing = false;  ///< a live volume's effects were applied
@@ -94,6 +96,7 @@ class RenderSystem {
   std::vector<TextItem> text_;
   std::unique_ptr<FrameData> frame_;
   RenderSystem* previous_ = nullptr;
+  const void* decalScene_ = nullptr;  ///< the scene the decal pool's marks were left in
 };
 
 /// Registers the render components with the type system.

@@ -2,12 +2,14 @@
 #include "platform/core/Type.h"
 #include "platform/reflect/Field.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Decals.h"
 #include "platform/render/Light.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/PostProcessing.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SceneFog.h"
+#include "platform/render/Trails.h"
 
 namespace engine {
 
@@ -81,6 +83,9 @@ void RegisterRenderTypes() {
       .Method("Stop", &ParticleSystem::StopEmitting)
       .Method("Clear", &ParticleSystem::Clear)
       .Method("Emit", &ParticleSystem::Emit);
+  DecalTexture::Bind();
+  Decal::Bind();
+  TrailRenderer::Bind();
   RegisterType<Volume, Component>("Volume")
       .Field("isGlobal", &Volume::isGlobal)
       .Field("weight", &Volume::weight)

@@ -74,32 +74,41 @@ int RemoveStaleTemporaryFiles(const std::filesystem::path& folder) {
   return removed;
 }
 
-bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, std::string* error) {
+AtomicWriteNames NamesForAtomicWrite(const std::filesystem::path& path) {
   static std::atomic<unsigned> counter{0};
   std::filesystem::path tmp = path;
   tmp += ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  std::filesystem::path dir = path.parent_path().empty() ? "." : path.parent_path();
+  return {path.string(), tmp.string(), dir.string()};
+}
+
+bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, std::string* error) {
+  return WriteFileAtomic(NamesForAtomicWrite(path), bytes, error);
+}
+
+bool WriteFileAtomic(const AtomicWriteNames& names, std::string_view bytes, std::string* error) {
+  const char* tmp = names.temporary.c_str();
+  int fd = ::open(tmp, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) {
-    if (error) *error = "cannot create " + tmp.string() + ": " + ErrnoText();
+    if (error) *error = "cannot create " + names.temporary + ": " + ErrnoText();
     return false;
   }
   bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
-  if (!ok && error) *error = "cannot write " + tmp.string() + ": " + ErrnoText();
+  if (!ok && error) *error = "cannot write " + names.temporary + ": " + ErrnoText();
   if (::close(fd) != 0 && ok) {
     ok = false;
-    if (error) *error = "cannot write " + tmp.string() + ": " + ErrnoText();
+    if (error) *error = "cannot write " + names.temporary + ": " + ErrnoText();
   }
-  if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) {
+  if (ok && std::rename(tmp, names.path.c_str()) != 0) {
     ok = false;
-    if (error) *error = "cannot replace " + path.string() + ": " + ErrnoText();
+    if (error) *error = "cannot replace " + names.path + ": " + ErrnoText();
   }
   if (!ok) {
-    ::unlink(tmp.c_str());
+    ::unlink(tmp);
     return false;
   }
   // Make the rename itself durable.
-  std::filesystem::path dir = path.parent_path().empty() ? "." : path.parent_path();
-  if (int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dfd >= 0) {
+  if (int dfd = ::open(names.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dfd >= 0) {
     ::fsync(dfd);
     ::close(dfd);
   }

@@ -13,6 +13,16 @@ namespace engine {
 /// `error` set) when it could not, leaving any previous file untouched.
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr);
 
+/// The names one atomic write uses: the file, its temporary beside it, and their folder.
+struct AtomicWriteNames {
+  std::string path, temporary, folder;
+};
+/// Names for writing `path` from this process (a store that saves often keeps them,
+/// so that saving allocates nothing).
+AtomicWriteNames NamesForAtomicWrite(const std::filesystem::path& path);
+/// WriteFileAtomic with names made by NamesForAtomicWrite.
+bool WriteFileAtomic(const AtomicWriteNames& names, std::string_view bytes, std::string* error = nullptr);
+
 /// Moves a file that cannot be used to `<path>.bad` so the next save does not replace
 /// it, shifting older ones to `.bad.1` ... (the newest kBrokenCopies are kept).
 /// Returns the new name, or empty when the file could not be moved.

@@ -1,8 +1,10 @@
 #include "platform/storage/PlayerPrefs.h"
 
+#include <charconv>
 #include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "platform/core/Log.h"
 #include "platform/reflect/JsonText.h"
@@ -17,6 +19,10 @@ constexpr size_t kMaxPrefsFile = 1u << 20;
 struct Store {
   bool loaded = false;
   std::map<std::string, int> values;
+  // Kept between saves: the combo counter saves on every hit, and saving then
+  // allocates nothing.
+  std::optional<AtomicWriteNames> names;
+  std::string bytes;
 };
 Store& TheStore() {
   static Store s;
@@ -79,17 +85,84 @@ bool PlayerPrefs::HasKey(const std::string& key) { return Loaded().values.count(
 void PlayerPrefs::DeleteKey(const std::string& key) { Loaded().values.erase(key); }
 void PlayerPrefs::DeleteAll() { Loaded().values.clear(); }
 
+namespace {
+// The store as JSON, indented by two spaces, one key a line. Keys outside plain
+// ASCII go through the JSON library, which also mends broken UTF-8.
+void Serialise(const std::map<std::string, int>& values, std::string& out) {
+  out.clear();
+  bool plain = true;
+  for (const auto& entry : values)
+    for (unsigned char c : entry.first) plain &= c < 0x80;
+  if (!plain) {
+    nlohmann::json doc = nlohmann::json::object();
+    for (auto& [k, v] : values) doc[k] = v;
+    out = doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    return;
+  }
+  out += values.empty() ? "{" : "{\n";
+  bool first = true;
+  for (const auto& [key, value] : values) {
+    if (!first) out += ",\n";
+    first = false;
+    out += "  \"";
+    for (char c : key) {
+      static constexpr char kHex[] = "0123456789abcdef";
+      switch (c) {
+        case '"':
+          out += "\\\"";
+          break;
+        case '\\':
+          out += "\\\\";
+          break;
+        case '\b':
+          out += "\\b";
+          break;
+        case '\f':
+          out += "\\f";
+          break;
+        case '\n':
+          out += "\\n";
+          break;
+        case '\r':
+          out += "\\r";
+          break;
+        case '\t':
+          out += "\\t";
+          break;
+        default:
+          if (static_cast<unsigned char>(c) < 0x20) {
+            out += "\\u00";
+            out += kHex[(c >> 4) & 0xf];
+            out += kHex[c & 0xf];
+          } else {
+            out += c;
+          }
+      }
+    }
+    out += "\": ";
+    char digits[16];
+    const auto r = std::to_chars(digits, digits + sizeof digits, value);
+    out.append(digits, r.ptr);
+  }
+  out += values.empty() ? "}\n" : "\n}\n";
+}
+}  // namespace
+
 bool PlayerPrefs::Save() {
-  nlohmann::json doc = nlohmann::json::object();
-  for (auto& [k, v] : Loaded().values) doc[k] = v;
+  Store& s = Loaded();
+  if (!s.names) s.names = NamesForAtomicWrite(PrefsPath());
+  Serialise(s.values, s.bytes);
   std::string error;
-  if (!WriteFileAtomic(PrefsPath(), doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n", &error)) {
+  if (!WriteFileAtomic(*s.names, s.bytes, &error)) {
     LogWarning(PrefsPath().string() + ": cannot save the preferences (" + error + ")");
     return false;
   }
   return true;
 }
 
-void PlayerPrefs::Reload() { TheStore().loaded = false; }
+void PlayerPrefs::Reload() {
+  TheStore().loaded = false;
+  TheStore().names.reset();  // the data folder may have moved
+}
 
 }  // namespace engine

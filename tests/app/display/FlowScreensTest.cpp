@@ -1,9 +1,11 @@
 // The screens a player must see, rendered under a real display: the title
-// screen, the HUD mid-fight, the pause menu, and the win and lose screens. Each
+// screen, the HUD mid-fight, the pause menu, the win and lose screens, the
+// tutorial room, the loadout screen and a test advertisement. Each
 // frame must show its named canvas (its title's colour where the title stands),
 // not a blank picture. Skips where no window can be opened.
 #include <gtest/gtest.h>
 #include <stb_image.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -16,6 +18,7 @@
 #include "core/EntityStats.h"
 #include "core/GameEvent.h"
 #include "flow/CharacterSelect.h"
+#include "platform/ads/SimulatedAdService.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/reflect/AssetDatabase.h"
@@ -56,7 +59,8 @@ class FlowScreens : public testing::TestWithParam<Screen> {};
 
 TEST_P(FlowScreens, ShowWhatAPlayerMustSee) {
   const Screen& s = GetParam();
-  const auto dir = std::filesystem::temp_directory_path() / "brawler-flow-shots";
+  // One folder per test process: other checkouts on this machine render the same screens.
+  const auto dir = std::filesystem::temp_directory_path() / ("brawler-flow-shots-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   const auto png = dir / (s.name + ".png");
   std::filesystem::remove(png);
@@ -70,6 +74,7 @@ TEST_P(FlowScreens, ShowWhatAPlayerMustSee) {
   options.host.onFrame = s.act;
   testing::internal::CaptureStdout();
   int code = game::RunApp(options);
+  engine::SimulatedAdService::Default().Reset();
   testing::internal::GetCapturedStdout();
   if (code != 0 && !std::filesystem::exists(png)) GTEST_SKIP() << "no window could be opened";
   ASSERT_EQ(code, 0);
@@ -108,6 +113,27 @@ void OptionsFromTheMenu(int frame) {
   if (auto* ui = engine::Scene::Find("UI")) ui->transform()->Find("OptionsUI")->gameObject()->SetActive(true);
 }
 
+// The menu's rewarded button; the test advertisement then stays up for the shot, its skip control showing.
+void WatchAnAd(int frame) {
+  ReturningPlayer(frame);
+  if (frame == 6) {
+    engine::SimulatedAdService::Default().settings.showSeconds = 60.f;
+    engine::SimulatedAdService::Default().settings.skipAfterSeconds = 0.2f;
+  }
+  if (frame == 8)
+    if (auto* ui = engine::Scene::Find("UI"))
+      ui->transform()->Find("PlayUI/TheRest/RewardedAdButton")->gameObject()->SendMessage("Press");
+}
+
+// The loadout screen from the pause menu, on the heavy attack's slot.
+void OpenTheLoadout(int frame) {
+  if (frame == 150)
+    if (auto* ch = engine::Scene::FindObjectOfType<game::CanvasHelper>()) ch->TogglePause();
+  if (frame == 152)
+    if (auto* ui = engine::Scene::Find("UI"))
+      ui->transform()->Find("PauseUI/Menu/AbilitiesButton")->gameObject()->SendMessage("Press");
+}
+
 void StartFight(int frame) {
   if (frame != 130) return;
   if (auto* start = engine::Scene::Find("StartButton")) start->SendMessage("Press");
@@ -117,7 +143,9 @@ INSTANTIATE_TEST_SUITE_P(
     Screens, FlowScreens,
     testing::Values(Screen{"menu", "menu", ReturningPlayer, 60, 40, 560, 170, 1.f, 0.85f, 0.35f},
                     Screen{"options", "menu", OptionsFromTheMenu, 500, 30, 780, 95, 1.f, 0.85f, 0.35f},
-                    Screen{"tutorial", "tutorial", nullptr, 500, 60, 780, 120, 1.f, 0.85f, 0.35f},
+                    Screen{"tutorial", "tutorial", nullptr, 520, 40, 760, 80, 1.f, 0.85f, 0.35f},
+                    Screen{"advertisement", "menu", WatchAnAd, 400, 85, 880, 135, 1.f, 0.8f, 0.2f},
+                    Screen{"loadout", "sandbox", OpenTheLoadout, 500, 30, 780, 80, 1.f, 0.85f, 0.35f},
                     Screen{"hud", "sandbox",
                            [](int frame) {
                              StartFight(frame);

@@ -96,6 +96,55 @@ TEST_F(AnimatorPose, UpperLayerDrivesOnlyItsMaskedBonesByItsWeight) {
   EXPECT_NEAR(YawOf(Bone(a, "Hips/Spine")), 40, 0.5);
 }
 
+// A blend whose clips list their bones alike is sampled bone by bone straight
+// into the pose; listed in other orders it goes through the general blend. The
+// two must pose alike, under an upper layer at part weight too.
+TEST_F(AnimatorPose, ABlendPosesAlikeWhateverOrderItsClipsListTheirBones) {
+  using engine::math::Euler;
+  auto clip = [&](const std::string& name, float length, float turn, const std::vector<std::string>& order) {
+    auto owned = engine::CreateAsset<engine::AnimationClip>(name);
+    owned->length = length;
+    owned->loop = true;
+    for (const std::string& path : order) {
+      auto& c = owned->Curve(path);
+      if (path == "Hips")
+        c.position = {{0, Vector3(0, 1, 0)}, {length, Vector3(0.1f * turn / 90, 1.2f, 0)}};
+      else
+        c.rotation = {{0, Euler(0, path == "Hips/Leg" ? -turn : 0, 0)}, {length, Euler(turn / 3, turn, 0)}};
+    }
+    clips.push_back(std::move(owned));
+    return clips.back().get();
+  };
+  auto fighter = [&](bool alike) {
+    auto* ctrl = MakeController(alike ? "alike" : "reordered");
+    ctrl->AddParameter("MovementAmount", engine::AnimatorParameterType::Float);
+    const std::vector<std::string> order = {"Hips/Spine", "Hips/Leg", "Hips"};
+    const std::vector<std::string> other = {"Hips", "Hips/Spine", "Hips/Leg"};
+    ctrl->AddBlendState(0, "SimpleLocomotion", "MovementAmount",
+                        {{clip("idle", 1.2f, 40, order), 0.f}, {clip("run", 0.7f, 170, alike ? order : other), 1.f}});
+    auto& upper = ctrl->AddLayer("UpperBody", 0.6f);
+    upper.mask = {"Hips/Spine"};
+    ctrl->AddState(1, "Guard", clip("guard", 0.9f, -70, order));
+    return MakeFighter(ctrl, alike ? "Alike" : "Reordered");
+  };
+  engine::Animator* alike = fighter(true);
+  engine::Animator* reordered = fighter(false);
+  for (float amount : {0.f, 0.35f, 0.8f, 1.f}) {
+    for (engine::Animator* a : {alike, reordered}) a->SetFloat("MovementAmount", amount);
+    for (int frame = 0; frame < 20; ++frame) {
+      Frames(1);
+      for (const char* path : {"Hips", "Hips/Spine", "Hips/Spine/Head", "Hips/Leg"}) {
+        const Transform* x = Bone(alike, path);
+        const Transform* y = Bone(reordered, path);
+        for (int i = 0; i < 4; ++i)
+          ASSERT_NEAR(x->localRotation()[i], y->localRotation()[i], 1e-5f) << path << " at " << amount;
+        for (int i = 0; i < 3; ++i)
+          ASSERT_NEAR(x->localPosition()[i], y->localPosition()[i], 1e-5f) << path << " at " << amount;
+      }
+    }
+  }
+}
+
 TEST_F(AnimatorPose, MissingBoneWarnsOnceAndTheRestStillPlays) {
   auto* clip = MakeClip("tail", 1, false, "Hips/Tail", 90);
   clip->Curve("Hips/Spine").rotation = {{0, engine::math::Euler(0, 25, 0)}};

@@ -227,7 +227,7 @@ TEST_F(NullDeviceSources, TheAppAlwaysGetsADeviceThatKeepsTime) {
   for (bool headless : {true, false}) {
     auto chosen = AudioDevice::Create(headless);
     ASSERT_NE(chosen, nullptr);
-    if (headless) EXPECT_EQ(chosen->backend(), AudioDevice::Backend::Null);
+    if (headless) { EXPECT_EQ(chosen->backend(), AudioDevice::Backend::Null); }
     EXPECT_EQ(AudioDevice::Get(), chosen.get());
     auto clip = Tones({{440, 1.f}});
     AudioSource* source = MakeSource(clip.get());

@@ -23,6 +23,23 @@ inline std::unique_ptr<engine::AudioClip> Tones(std::initializer_list<std::pair<
   return engine::AudioClip::Create("tones", std::move(s), rate);
 }
 
+/// What a looping source plays of `clip` from its start: `count` samples (the
+/// clip's length when 0), read from its stream when it streams, else its samples
+/// with the loop points applied.
+inline std::vector<float> Played(const engine::AudioClip& clip, size_t count = 0) {
+  if (count == 0) count = size_t(clip.sampleCount());
+  std::vector<float> out(count);
+  if (clip.streamed()) {
+    auto stream = clip.OpenStream(0);
+    for (size_t at = 0; at < count;) at += stream->Read(out.data() + at, std::min<size_t>(4096, count - at), true);
+    return out;
+  }
+  const auto& s = clip.Samples();
+  const size_t start = size_t(clip.LoopStartSample()), end = size_t(clip.LoopEndSample());
+  for (size_t i = 0, at = 0; i < count && end > 0; ++i, at = at + 1 < end ? at + 1 : start) out[i] = s[at];
+  return out;
+}
+
 /// Mono mix (left + right) / 2 of interleaved stereo.
 inline std::vector<float> Mono(const std::vector<float>& stereo) {
   std::vector<float> m(stereo.size() / 2);

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "AudioTestSupport.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/SoundAssets.h"
 #include "platform/audio/SynthMusic.h"
@@ -56,9 +57,19 @@ TEST(DeferredClips, OnDemandAndWorkerMakeWhatAnImmediateRenderMakes) {
     }
     ASSERT_TRUE(byWorker->samplesReady());
     for (AudioClip* clip : {onDemand.get(), byWorker.get()}) {
-      EXPECT_EQ(clip->Samples(), reference->Samples());
       EXPECT_EQ(clip->loopStart, reference->loopStart);
       EXPECT_EQ(clip->loopEnd, reference->loopEnd);
+      if (!clip->streamed()) {
+        EXPECT_EQ(clip->Samples(), reference->Samples());
+        continue;
+      }
+      // A streamed song plays, loop after loop, what the whole render holds.
+      EXPECT_TRUE(clip->samples.empty());
+      const size_t n = size_t(3 * reference->sampleCount());
+      const auto heard = audio_test::Played(*clip, n), whole = audio_test::Played(*reference, n);
+      float worst = 0;
+      for (size_t i = 0; i < n; ++i) worst = std::max(worst, std::abs(heard[i] - whole[i]));
+      EXPECT_LT(worst, 2e-3f);
     }
   }
 }

@@ -1,10 +1,13 @@
 // What the loopback device actually mixes: the sources must be heard as set.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "AudioTestSupport.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/SoundAssets.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "support/EngineFixture.h"
@@ -228,6 +231,55 @@ TEST_F(LoopbackMix, PositionalSourcesFadeWithDistanceFromTheListener) {
   EXPECT_GT(near, 0.1f);
   EXPECT_NEAR(far / near, 0.1f, 0.03f);
   EXPECT_LT(loudnessAt(25.f, AudioRolloffMode::Linear), 1e-4f);
+}
+
+// A song streams: two bars of low A as the intro, then a body of high A that
+// loops. The device queues a few short pieces at a time, so what a playing
+// song holds is that queue, not the song.
+TEST_F(LoopbackMix, StreamedSongIsHeardLoopsToItsBodyAndHoldsOnlyItsQueue) {
+  const auto doc = nlohmann::json::parse(R"({"type": "SynthMusic", "tempo": 240, "bars": 4, "loopStartBar": 2,
+    "instruments": {"organ": {"root": "A4", "layers": [{"wave": "sine", "frequency": 440,
+      "envelope": {"attack": 0.005, "decay": 0, "sustain": 1, "release": 0.02}}]}},
+    "tracks": [{"instrument": "organ", "patterns": {"low": "A3 - - - - - - - - - - - - - - -",
+                                                     "high": "A5 - - - - - - - - - - - - - - -"},
+                "sequence": ["low", "low", "high", "high"]}]})");
+  synth::Problems problems;
+  auto song = SoundAssetFromJson(doc, "music/test", problems);
+  ASSERT_TRUE(problems.empty()) << problems.front();
+  ASSERT_TRUE(song->streamed());
+  ASSERT_FLOAT_EQ(song->length(), 4.f);
+  ASSERT_FLOAT_EQ(song->loopStartTime(), 2.f);
+
+  AudioSource* source = MakeSource(song.get());
+  source->loop = true;
+  source->Play();
+  size_t mostHeld = 0;
+  for (int frame = 0; frame < 60 * 9; ++frame) {
+    Frames(1);
+    mostHeld = std::max(mostHeld, device->streamedSamplesHeld());
+  }
+  EXPECT_TRUE(source->isPlaying());
+  EXPECT_GE(source->time, 2.f);
+  EXPECT_LT(source->time, 4.f);
+  auto heard = Heard();
+  ASSERT_GE(heard.size(), size_t(kRate * 9 - 100));
+  // Heard without a gap, through both the loop's seams (at 4 s and 6 s).
+  for (size_t from = kRate / 20; from + kRate / 20 <= heard.size(); from += kRate / 20)
+    EXPECT_GT(Rms(heard, from, from + kRate / 20), 0.1f) << "silent at " << float(from) / kRate << " s";
+  EXPECT_NEAR(Frequency(heard, kRate / 10, kRate * 19 / 10, kRate), 220.f, 10.f);
+  for (float pass : {2.f, 4.f, 6.f, 8.f})  // the body, then the body again: never the intro
+    EXPECT_NEAR(Frequency(heard, size_t((pass + 0.1f) * kRate), size_t((pass + 0.9f) * kRate), kRate), 880.f, 20.f)
+        << "at " << pass << " s";
+
+  EXPECT_TRUE(song->samples.empty());
+  EXPECT_GT(mostHeld, 0u);
+  EXPECT_LT(mostHeld, size_t(kRate / 2)) << "a playing song holds a short queue";
+  source->Stop();
+  EXPECT_EQ(device->streamedSamplesHeld(), 0u);
+  Tick(0.1f);
+  Heard();
+  Tick(0.2f);
+  EXPECT_LT(Rms(Heard()), 1e-4f);
 }
 
 }  // namespace

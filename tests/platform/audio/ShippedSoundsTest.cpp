@@ -56,7 +56,7 @@ TEST_F(ShippedSounds, EveryFileLoadsWithoutAProblem) {
 TEST_F(ShippedSounds, EveryClipIsAudibleCleanAndOfASensibleLength) {
   for (const auto& [id, clip] : library->clips()) {
     SCOPED_TRACE(id);
-    const auto& s = clip->Samples();
+    const auto s = Played(*clip);
     ASSERT_FALSE(s.empty());
     EXPECT_GT(Peak(s), 0.3f);
     EXPECT_LT(Peak(s), 0.99f);  // headroom: nothing at full scale

@@ -236,7 +236,7 @@ TEST(SynthMusic, SongTimingFollowsTempoAndLoopPoints) {
   EXPECT_FLOAT_EQ(music->length(), 4.f);
   EXPECT_FLOAT_EQ(music->loopStartTime(), 2.f);
   EXPECT_FLOAT_EQ(music->loopEndTime(), 4.f);
-  const auto& s = music->Samples();
+  const auto s = Played(*music);
   EXPECT_NEAR(Frequency(s, At(0.02f), At(0.23f), kRate), 440, 10);  // one step of A4
   EXPECT_LT(Rms(s, At(0.3f), At(1.9f)), 1e-3f);
   EXPECT_NEAR(Frequency(s, At(2.02f), At(2.48f), kRate), 659, 12);  // E5 held for two steps
@@ -258,7 +258,7 @@ TEST(SynthMusic, BadPatternsAreReportedAndTheRestPlays) {
     EXPECT_TRUE(std::any_of(problems.begin(), problems.end(),
                             [&](const std::string& p) { return p.find(word) != std::string::npos; }))
         << "no problem mentions " << word;
-  EXPECT_GT(Peak(music->Samples()), 0.1f);
+  EXPECT_GT(Peak(Played(*music)), 0.1f);
 }
 
 TEST(SynthAssets, BadFieldsAreNamedAndKeepTheirDefaults) {

@@ -202,6 +202,29 @@ TEST_F(HeadlessRenderTest, ParticleBurstsLiveAndDie) {
   EXPECT_EQ(ps->particleCount(), 10);
 }
 
+// The pool enables an effect before moving it into place: the burst must still
+// start there, flying the way the effect was turned.
+TEST_F(HeadlessRenderTest, ABurstEnabledThenMovedStartsWhereTheEffectWasPlaced) {
+  GameObject* go = scene->CreateGameObject("Spray");
+  go->SetActive(false);
+  auto* ps = go->AddComponent<ParticleSystem>();
+  ps->burstCount = 20;
+  ps->shapeAngle = 10.f;  // a narrow jet along +Y
+  ps->gravityModifier = 0.f;
+  ps->drag = 0.f;
+  go->SetActive(true);
+  go->transform()->SetPosition(Vector3(10, 0, 0));
+  go->transform()->SetRotation(math::LookRotation(Vector3(0, -1, 0), Vector3(0, 0, 1)));  // +Y turned onto +Z
+  Frames(1);
+  Vector3 mean(0), flight(0);
+  for (const Particle& p : ps->particles()) {
+    mean += p.position / float(ps->particleCount());
+    flight += p.velocity;
+  }
+  EXPECT_NEAR(mean.x, 10.f, 0.5f);
+  EXPECT_GT(math::Normalized(flight).z, 0.9f);
+}
+
 TEST_F(HeadlessRenderTest, WorldToScreenPointUsesTheRenderSize) {
   AddCameraAndSun();
   Camera* cam = Camera::main();

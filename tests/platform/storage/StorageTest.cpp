@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/Files.h"
@@ -149,6 +150,29 @@ TEST_F(PlayerPrefsTest, IntegersSurviveASaveAndANewRun) {
   PlayerPrefs::SetInt("coins", 1);
   PlayerPrefs::Reload();
   EXPECT_EQ(PlayerPrefs::GetInt("coins"), 650);
+}
+
+// The store writes its file itself (saving must not allocate): it must read as
+// the JSON library would write it, whatever the keys hold.
+TEST_F(PlayerPrefsTest, TheSavedFileIsTheJsonOfTheStoreForAnyKey) {
+  for (const std::vector<std::string>& keys :
+       std::vector<std::vector<std::string>>{{},
+                                             {"coins"},
+                                             {"coins", "unlock_2", "a \"quoted\" \\ key", "tab\tnew\nline\x01"},
+                                             {"caf\xc3\xa9", "broken \xff"}}) {
+    PlayerPrefs::DeleteAll();
+    nlohmann::json expected = nlohmann::json::object();
+    int value = -2;
+    for (const std::string& key : keys) {
+      PlayerPrefs::SetInt(key, value);
+      expected[key] = value;
+      value = value * 100 + 7;  // negative, then growing to nine digits
+    }
+    ASSERT_TRUE(PlayerPrefs::Save());
+    std::ifstream in(dataDir / PlayerPrefs::kFileName, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(text, expected.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
+  }
 }
 
 TEST_F(PlayerPrefsTest, ABadFileIsReportedAndKeptAside) {

@@ -1,0 +1,1 @@
+brawler_test(game_ui ui DEPS brawler_app)
