@@ -1,5 +1,5 @@
 # The README's two commands: `make run` and `make test`.
-.PHONY: all deps build run test fuzz fuzz-build bench clean
+.PHONY: all deps build run test fuzz fuzz-build bench soak clean
 
 JOBS ?= $(shell nproc)
 
@@ -42,6 +42,11 @@ fuzz-build:
 
 bench: build
 	@./scripts/run-benchmarks build/release/bin build/bench/results.json
+
+# The bot plays ten levels on twenty seeds, SOAK_JOBS at a time (default: every core), and
+# writes build/soak/report.json and build/soak/balance.png; any error line fails it.
+soak: build
+	@./scripts/soak
 
 clean:
 	rm -rf build

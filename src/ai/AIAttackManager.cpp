@@ -133,7 +133,14 @@ void AIAttackManager::DoOnUpdate() {
       if (scc) scc->TurnOffShield();
     }
   }
-  if (grabs && isgrabbing && ecb) {
+  // A hold the loop did not start (a grab that landed after its timer ran out, or one the basic loop
+  // picked as an attack) is timed like any other: untimed, nothing would ever let the player go.
+  if (entityStats && entityStats->isGrabbing && !isgrabbing) {
+    isgrabbing = true;
+    grabTimer = 0.f;
+    grabHit = false;
+  }
+  if (isgrabbing && ecb) {
     grabTimer += dt;
     if (grabTimer > ecb->grabTime) {
       grabTimer = 0.f;

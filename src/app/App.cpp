@@ -5,16 +5,19 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/DataVersion.h"
 #include "app/DesktopControls.h"
 #include "app/RegisterAllTypes.h"
+#include "app/ReplaySettings.h"
 #include "app/Scenes.h"
 #include "app/StateHash.h"
 #include "arena/DevViewpoints.h"
 #include "autoplay/AutoplayBot.h"
+#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/host/CommandLine.h"
+#include "platform/host/ReplayFile.h"
 #include "platform/input/Input.h"
-#include "platform/input/SdlInput.h"
 
 namespace game {
 
@@ -36,6 +39,10 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o) {
     cli.add_option("--viewpoint", o.viewpoint,
                    "arena camera viewpoint to start on: 0 follows the player, 1 shows the whole layout, 2.. fixed")
         ->check(engine::WholeAtLeast(0));
+    auto* record = cli.add_option("--record", o.recordFile, "write every input event the run takes in to this file");
+    cli.add_option("--replay", o.replayFile, "play a recorded run instead of live input, headless or in a window")
+        ->excludes(record)
+        ->excludes("--autoplay");
   });
 }
 
@@ -44,9 +51,41 @@ std::string AutoplaySummary(const AppResult& r) {
                      r.levelsWon, r.kills, r.deaths, r.coins, r.frames, r.meanMs, r.worstMs);
 }
 
-int RunApp(const AppOptions& options, AppResult* resultOut) {
+namespace {
+
+// Loads and checks the replay and takes the recorded run's settings into `options`; false, with one
+// line said, when it cannot be played.
+bool LoadReplayInto(AppOptions& options, engine::HostOptions& host, bool* botPlayed) {
+  std::string error;
+  std::optional<engine::Replay> replay = engine::LoadReplay(options.replayFile, DataVersion(), &error);
+  ReplaySettings settings;
+  if (replay && !ReadReplaySettings(replay->gameSettings, &settings)) error = "holds game settings this game has not";
+  if (!error.empty()) {
+    engine::LogWarning(fmt::format("Replay {}: {}", options.replayFile, error));
+    return false;
+  }
+  options.scene = settings.scene;
+  options.touchControls = settings.touchControls;
+  options.viewpoint = settings.viewpoint;
+  options.autoplay = false;
+  *botPlayed = settings.botPlayed;
+  host.replay = std::make_shared<const engine::Replay>(std::move(*replay));
+  host.replayName = options.replayFile;
+  return true;
+}
+
+}  // namespace
+
+int RunApp(const AppOptions& appOptions, AppResult* resultOut) {
+  AppOptions options = appOptions;
   engine::HostOptions host = options.host;
   host.assetDir = BRAWLER_ASSET_DIR;
+  host.dataVersion = DataVersion();
+  host.recordFile = options.recordFile;
+  // A bot run is replayed without the bot, on the controls the bot used.
+  bool botPlayed = options.autoplay;
+  if (!options.replayFile.empty() && !LoadReplayInto(options, host, &botPlayed)) return engine::kExitReplayUnusable;
+  host.gameSettings = WriteReplaySettings({options.scene, options.touchControls, options.viewpoint, botPlayed});
   if (options.viewpoint >= 0) DevViewpoints::startViewpoint = options.viewpoint;
   std::unique_ptr<AutoplayBot> bot;
   AppResult result;
@@ -65,8 +104,8 @@ int RunApp(const AppOptions& options, AppResult* resultOut) {
     // A person at a desktop window plays with the keys; the bot, touch screens and devices
     // without a mouse use the on-screen controls. --touch keeps the on-screen controls whatever
     // comes (a mouse then plays them as a finger would).
-    modeFollowsInput = run.windowed && run.mousePresent && !bot && !options.touchControls;
-    keyboardControls = modeFollowsInput && !engine::SdlTouchScreenPresent();
+    modeFollowsInput = run.windowed && run.mousePresent && !botPlayed && !options.touchControls;
+    keyboardControls = modeFollowsInput && !run.touchScreenPresent;
   };
   hooks.beforeFrame = [&](int frame) {
     using engine::Scene;
@@ -88,6 +127,7 @@ int RunApp(const AppOptions& options, AppResult* resultOut) {
   hooks.finishing = [&] {
     result.stateHash = StateHash();
     if (!bot) return;
+    bot->FinishRun();
     AutoplayBot::Score score = bot->score();
     result.autoplay = true;
     result.levelsWon = score.levelsWon;
@@ -96,6 +136,7 @@ int RunApp(const AppOptions& options, AppResult* resultOut) {
     result.coins = score.coins;
     bot.reset();
   };
+  hooks.stateHash = [&] { return result.stateHash; };
   hooks.printSummary = [&](const engine::HostResult& measured) {
     result.frames = measured.frames;
     result.meanMs = measured.meanMs;

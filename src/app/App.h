@@ -20,6 +20,10 @@ struct AppOptions {
   bool touchControls = false;
   /// The arena camera's first viewpoint (1 looks down on the whole layout); -1 as the scene says.
   int viewpoint = -1;
+  /// Write the run's input to this file (--record).
+  std::string recordFile;
+  /// Play this recording instead of live input (--replay).
+  std::string replayFile;
 };
 
 /// What a run did, as its last line prints it.

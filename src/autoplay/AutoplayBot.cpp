@@ -4,18 +4,24 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <ctime>
 #include <map>
 #include <optional>
 #include <vector>
 
 #include "arena/LevelEndLog.h"
+#include "arena/TimedEF.h"
+#include "arena/TrapTelegraph.h"
+#include "arena/TriggerEF.h"
 #include "autoplay/ArenaRoute.h"
 #include "combat/EntityCasting.h"
+#include "core/AbilityData.h"
 #include "core/EntityActionHolder.h"
 #include "core/EntityActionManager.h"
 #include "core/EntityStats.h"
 #include "core/GameStateManager.h"
+#include "core/VariableAssets.h"
 #include "flow/TutorialManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
@@ -25,6 +31,7 @@
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/reflect/AssetDatabase.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Joystick.h"
@@ -49,8 +56,14 @@ constexpr float kThreatReach = 3.2f;
 // Enemies this close, this many of them, are a crowd worth breaking away from.
 constexpr float kCrowdReach = 2.5f;
 constexpr int kCrowd = 3;
+// What a fighter's body adds to a hazard's reach.
+constexpr float kBodyWidth = 0.6f;
 // Projectiles nearer than this are answered.
 constexpr float kShotReach = 6.f;
+// A person's reaction to a telegraph, in seconds (mean, spread, the fastest and
+// slowest), and the share of threats that go unnoticed.
+constexpr float kReactionMean = 0.25f, kReactionSpread = 0.05f, kReactionMin = 0.17f, kReactionMax = 0.4f;
+constexpr float kMissedThreats = 0.1f;
 // Seconds between two strings of blows, and between blows of one string.
 constexpr float kBreathMin = 0.35f, kBreathMax = 0.5f;
 
@@ -87,6 +100,69 @@ const AbilityFunctional* Swinging(GameObject* enemy, Vector3 me) {
   bool facesMe = glm::length(toMe) < 1e-3f || glm::length(facing) < 1e-3f ||
                  glm::dot(glm::normalize(toMe), glm::normalize(facing)) > 0.3f;
   return facesMe ? playing : nullptr;
+}
+
+// True while `enemy` shows a raised guard or a parry stance: a blow into it is
+// wasted or, into a parry, punished.
+bool Guarding(GameObject* enemy) {
+  auto* animator = enemy->GetComponentInChildren<Animator>();
+  auto* slots = enemy->GetComponent<EntityActionManager>();
+  if (!animator || !slots) return false;
+  const std::string& state = animator->GetCurrentStateName();
+  for (auto& holder : slots->actionHolders) {
+    AbilityFunctional* a = holder ? holder->ability : nullptr;
+    if (a && (a->castType == CastType::parry || a->castType == CastType::block) && a->animStateName == state)
+      return true;
+  }
+  return false;
+}
+
+// A trap warming up (a person sees its red disc grow) or open (the spikes, the flames).
+bool Dangerous(TrapTelegraph* trap) {
+  auto* timed = trap->GetComponent<TimedEF>();
+  auto* triggered = trap->GetComponent<TriggerEF>();
+  return (timed && timed->trapState != TimedEF::trapStates::waiting) ||
+         (triggered && triggered->trapState != TriggerEF::trapStates::waiting);
+}
+
+// Half the plate's diagonal, and a body's width to spare.
+float TrapReach(TrapTelegraph* trap) {
+  Vector3 scale = trap->transform()->lossyScale();
+  return 0.5f * std::max(trap->fullScale.x * scale.x, trap->fullScale.z * scale.z) * 1.42f + kBodyWidth;
+}
+
+// `direction` bent around a dangerous trap just ahead, so a walk does not lead into it.
+Vector2 AroundTraps(Vector3 me, Vector2 direction) {
+  for (TrapTelegraph* trap : Scene::FindObjectsOfType<TrapTelegraph>()) {
+    if (!Dangerous(trap)) continue;
+    Vector3 at = trap->transform()->position();
+    Vector2 to(at.x - me.x, at.z - me.z);
+    float d = glm::length(to), reach = TrapReach(trap);
+    if (d < 1e-3f || d > reach + 1.5f) continue;
+    float ahead = glm::dot(to, direction);
+    float aside = direction.x * to.y - direction.y * to.x;  // which side the trap is on
+    if (ahead <= 0.f || std::abs(aside) > reach) continue;
+    Vector2 side = aside > 0.f ? Vector2(direction.y, -direction.x) : Vector2(-direction.y, direction.x);
+    return glm::normalize(side * 1.5f + direction * 0.3f);
+  }
+  return direction;
+}
+
+// The way out of the nearest dangerous trap under or beside `me`, if any.
+std::optional<Vector2> TrapEscape(Vector3 me) {
+  std::optional<Vector2> way;
+  float nearest = 1e9f;
+  for (TrapTelegraph* trap : Scene::FindObjectsOfType<TrapTelegraph>()) {
+    if (!Dangerous(trap)) continue;
+    Vector3 at = trap->transform()->position();
+    float reach = TrapReach(trap);
+    float d = GroundDistance(me, at);
+    if (d > reach || d >= nearest) continue;
+    nearest = d;
+    Vector2 out(me.x - at.x, me.z - at.z);
+    way = glm::length(out) > 1e-3f ? glm::normalize(out) : Vector2(1, 0);
+  }
+  return way;
 }
 
 // A projectile close by and closing in.
@@ -179,6 +255,16 @@ void AutoplayBot::Think() {
   Drive();
 }
 
+void AutoplayBot::FinishRun() {
+  if (levelTracker_.active()) EndLevel("unfinished");
+}
+
+void AutoplayBot::EndLevel(const char* outcome) {
+  LevelReport report = levelTracker_.End(outcome, PlayerPrefs::GetInt("coins"), Time::time);
+  std::printf("%s\n", FormatLevelReport(report).c_str());
+  std::fflush(stdout);
+}
+
 void AutoplayBot::Observe() {
   if (!coinsRead_) {
     coinsAtStart_ = PlayerPrefs::GetInt("coins");
@@ -186,6 +272,8 @@ void AutoplayBot::Observe() {
   }
   std::vector<GameObject*>& players = observed_;
   Scene::FindGameObjectsWithTag("Player", players);
+  auto* playerStats = players.empty() ? nullptr : players.front()->GetComponent<EntityStats>();
+  levelTracker_.Frame(playerStats ? HealthAndShield(*playerStats) : -1);
   if (players.empty()) {
     // Between scenes, or on the title screen: nothing to count.
     aliveLastFrame_.clear();
@@ -201,18 +289,33 @@ void AutoplayBot::Observe() {
       hasWinScreen_ |= t->gameObject()->name == "WinUI";
       hasLoseScreen_ |= t->gameObject()->name == "LoseUI";
     }
+    // The tutorial is no level: the bot only passes through it.
+    if (!Scene::FindObjectOfType<TutorialManager>()) {
+      auto* db = AssetDatabase::Main();
+      auto* wonSoFar = db ? db->Get<IntSO>("flow/level_count") : nullptr;
+      levelTracker_.Begin(wonSoFar ? wonSoFar->Integer + 1 : 1, PlayerPrefs::GetInt("coins"), Time::time);
+    }
   }
   if (!Alive(players.front()) && !playerDead_) {
     playerDead_ = true;
     ++deaths_;
+    if (levelTracker_.active()) EndLevel("lost");
   }
   aliveNow_.clear();
   Scene::FindGameObjectsWithTag("Enemy", observed_);
   for (GameObject* enemy : observed_)
-    if (enemy->GetComponent<EntityStats>() && Alive(enemy)) aliveNow_.push_back(enemy->GetInstanceID());
+    if (auto* stats = enemy->GetComponent<EntityStats>(); stats && stats->isAlive)
+      aliveNow_.emplace_back(enemy->GetInstanceID(), stats->entityData);
   std::sort(aliveNow_.begin(), aliveNow_.end());
-  for (int64_t id : aliveLastFrame_)
-    if (!std::binary_search(aliveNow_.begin(), aliveNow_.end(), id)) ++kills_;
+  for (const auto& [id, kind] : aliveLastFrame_) {
+    auto at = std::lower_bound(aliveNow_.begin(), aliveNow_.end(), id,
+                               [](const auto& alive, int64_t wanted) { return alive.first < wanted; });
+    if (at != aliveNow_.end() && at->first == id) continue;
+    ++kills_;
+    // "fighters/grunt" is a grunt.
+    std::string name = kind ? kind->name.substr(kind->name.rfind('/') + 1) : "unknown";
+    levelTracker_.Kill(name.empty() ? "unknown" : name);
+  }
   enemySeen_ |= !aliveNow_.empty();
   std::swap(aliveLastFrame_, aliveNow_);
   if (!levelCounted_ && !playerDead_) {
@@ -227,12 +330,15 @@ void AutoplayBot::Observe() {
     if (won) {
       levelCounted_ = true;
       ++levelsWon_;
+      if (levelTracker_.active()) EndLevel("won");
     }
   }
   finished_ = levelsWon_ >= levels_ || (playerDead_ && !hasLoseScreen_);
 }
 
 void AutoplayBot::StartLevel() {
+  // A level left without a win or a death (the scene changed under it) is reported as it stood.
+  if (levelTracker_.active()) EndLevel("unfinished");
   aliveLastFrame_.clear();
   enemySeen_ = false;
   levelCounted_ = false;
@@ -252,7 +358,8 @@ struct AutoplayBot::Perception {
   GameObject* target = nullptr;
   float targetDistance = 1e9f;
   bool threatened = false, rangedThreat = false;
-  int crowd = 0;  ///< living enemies within kCrowdReach
+  int crowd = 0;                      ///< living enemies within kCrowdReach
+  std::optional<Vector2> trapEscape;  ///< the way out of a trap about to hurt, once noticed
   Vector3 crowdCentre{0.f};
 };
 
@@ -346,14 +453,16 @@ AutoplayBot::Perception AutoplayBot::Perceive() {
     Vector3 at = enemy->transform()->position();
     float d = GroundDistance(p.me, at);
     if (d < kCrowdReach) ++p.crowd, p.crowdCentre += at;
-    auto skip = avoidUntil_.find(enemy->GetInstanceID());
-    float rank = skip != avoidUntil_.end() && skip->second > now ? d + 50.f : d;
+    float rank = d;
     // Among those in reach, finish the most hurt one: a kill takes a fist out of the fight.
     if (d <= kAttackReach + 1.f) {
       if (auto* stats = enemy->GetComponent<EntityStats>()) {
         rank = d * 0.2f + 0.5f * float(HealthAndShield(*stats)) - 10.f;
       }
     }
+    // One that has shrugged off our blows for a while comes last, however close.
+    if (auto skip = avoidUntil_.find(enemy->GetInstanceID()); skip != avoidUntil_.end() && skip->second > now)
+      rank += 60.f;
     if (rank < best) best = rank, p.target = enemy;
     if (const AbilityFunctional* swing = Swinging(enemy, p.me)) {
       if (swing->castType == CastType::ranged ? d < kShotReach * 2.f : d < kThreatReach) {
@@ -363,10 +472,35 @@ AutoplayBot::Perception AutoplayBot::Perceive() {
     }
   }
   if (Incoming(p.me, shots_)) p.threatened = p.rangedThreat = true;
+  p.threatened = Noticed(p.threatened, now);
+  p.trapEscape = TrapEscape(p.me);
+  if (!p.trapEscape) {
+    trapSince_ = -1.f;
+  } else if (trapSince_ < 0.f) {
+    trapSince_ = now;
+  } else if (now - trapSince_ < reactionDelay_) {
+    p.trapEscape.reset();
+  }
   if (p.target) p.targetDistance = GroundDistance(p.me, p.target->transform()->position());
   if (p.crowd > 0) p.crowdCentre /= float(p.crowd);
   TrackProgress(p.target, p.targetDistance <= kAttackReach, now);
   return p;
+}
+
+// A person sees a wind-up or a shot a reaction time after it starts, and now and
+// then misses one altogether; the bot answers a threat only once it has "seen" it.
+bool AutoplayBot::Noticed(bool threatNow, float now) {
+  if (!threatNow) {
+    threatSince_ = -1.f;
+    return false;
+  }
+  if (threatSince_ < 0.f) {
+    threatSince_ = now;
+    std::normal_distribution<float> reaction(kReactionMean, kReactionSpread);
+    reactionDelay_ = std::clamp(reaction(rng_), kReactionMin, kReactionMax);
+    threatMissed_ = std::uniform_real_distribution<float>(0.f, 1.f)(rng_) < kMissedThreats;
+  }
+  return !threatMissed_ && now - threatSince_ >= reactionDelay_;
 }
 
 int AutoplayBot::SlotFor(int useValue, GameObject* player) const {
@@ -393,6 +527,11 @@ AutoplayBot::Choice AutoplayBot::Choose(const Perception& seen) {
   Controls& c = *controls_;
   const float now = Time::time;
   Choice choice;
+  if (seen.trapEscape) {
+    choice.move = Move::BreakAway;
+    choice.direction = *seen.trapEscape;
+    return choice;
+  }
   if (!seen.target) return Explore(seen);
 
   if (seen.threatened && now >= nextDefenceTime_) {
@@ -442,6 +581,7 @@ AutoplayBot::Choice AutoplayBot::Choose(const Perception& seen) {
   Vector3 to = seen.target->transform()->position() - seen.me;
   Vector2 dir = glm::length(Vector2(to.x, to.z)) > 1e-3f ? glm::normalize(Vector2(to.x, to.z)) : Vector2(0, 1);
   const float best = seen.targetDistance;
+
   if (best > kAttackReach) {
     // Walls and other fighters can pin us; after a while without progress, slide sideways.
     if (best < lastDistance_ - 0.05f) {
@@ -468,6 +608,11 @@ AutoplayBot::Choice AutoplayBot::Choose(const Perception& seen) {
   // to block or roll, when the next enemy winds up.
   choice.move = Move::Attack;
   if (now < nextAttackTime_) return choice;
+  // Seen a reaction time late, like the threats: the string stops for a guard that went up.
+  if (Guarding(seen.target)) {
+    nextAttackTime_ = now + kReactionMean;
+    return choice;
+  }
   choice.slot = SlotFor(int(SlotUse::Attack), seen.player);
   if (choice.slot < 0) return choice;
   if (++stringHits_ >= std::uniform_int_distribution<int>(2, 4)(rng_)) {
@@ -504,7 +649,7 @@ AutoplayBot::Choice AutoplayBot::Explore(const Perception& seen) {
   return choice;
 }
 
-void AutoplayBot::Act(const Choice& choice, const Perception&) {
+void AutoplayBot::Act(const Choice& choice, const Perception& seen) {
   using Move = Choice::Move;
   const float now = Time::time;
   Controls& c = *controls_;
@@ -528,7 +673,7 @@ void AutoplayBot::Act(const Choice& choice, const Perception&) {
       break;
     case Move::BreakAway:
     case Move::Approach:
-      Steer(choice.direction);
+      Steer(AroundTraps(seen.me, choice.direction));
       break;
     case Move::Attack:
       Steer({0, 0});

@@ -5,6 +5,11 @@
 // attacks in range, and blocks or dodges when an enemy close by swings. With no
 // enemy about it walks the arena's rooms to the next fight.
 //
+// It plays fair, as a person would: it answers a wind-up or a shot a human
+// reaction time after it starts (about 250 ms) and now and then not at all,
+// steps off a trap once its warning has been seen, and stops a string of blows
+// when the enemy's guard goes up.
+//
 // Each frame it perceives (where the fighters are, who swings), chooses one
 // move and acts it out on the controls. Between fights it presses the screens'
 // buttons: play on the title screen, retry on the lose screen. It also keeps
@@ -21,6 +26,7 @@
 #include <random>
 #include <set>
 
+#include "autoplay/LevelReport.h"
 #include "platform/core/Math.h"
 
 namespace engine {
@@ -31,6 +37,7 @@ class GameObject;
 namespace game {
 
 class EntityStats;
+class EntityDataSO;
 
 /// What is left to knock off a fighter: its health and shield (each at least 0),
 /// summed wide so values near INT_MAX cannot overflow.
@@ -58,6 +65,8 @@ class AutoplayBot {
   /// True once the levels asked for are won, or the player is dead with no retry.
   bool finished() const { return finished_; }
   Score score() const;
+  /// The run is over: a level still being played is reported as unfinished.
+  void FinishRun();
 
   /// One frame of thinking and pressing (called by the engine).
   void Step();
@@ -70,6 +79,7 @@ class AutoplayBot {
   struct Choice;
   void Observe();
   void StartLevel();
+  void EndLevel(const char* outcome);
   void Drive();
   bool PressStartWhenWaiting();
   bool PressScreenButtons();
@@ -78,6 +88,7 @@ class AutoplayBot {
   Choice Choose(const Perception& seen);
   Choice Explore(const Perception& seen);
   void Act(const Choice& choice, const Perception& seen);
+  bool Noticed(bool threatNow, float now);
   int SlotFor(int use, engine::GameObject* player) const;
   void Think();
   void TrackProgress(engine::GameObject* target, bool inReach, float now);
@@ -92,10 +103,11 @@ class AutoplayBot {
   double thinkingMs_ = 0;
   std::mt19937_64 rng_;
   std::unique_ptr<Controls> controls_;
-  // The enemies alive last frame: one no longer alive now is a kill (pooled
-  // enemies come back under the same id, so kills are counted as they happen).
-  // Both sorted, and kept between frames so that counting allocates nothing.
-  std::vector<int64_t> aliveLastFrame_, aliveNow_;
+  // The enemies alive last frame, with their kind: one no longer alive now is a
+  // kill (pooled enemies come back under the same id, so kills are counted as they happen).
+  // Both sorted by id, and kept between frames so that counting allocates nothing.
+  std::vector<std::pair<int64_t, const EntityDataSO*>> aliveLastFrame_, aliveNow_;
+  LevelTracker levelTracker_;
   bool enemySeen_ = false;  ///< this level has shown an enemy
   int kills_ = 0, deaths_ = 0, levelsWon_ = 0;
   // Kept between frames so that looking around each frame allocates nothing.
@@ -122,6 +134,10 @@ class AutoplayBot {
   int64_t trackedPool_ = 0;  ///< wide: a health or shield near INT_MAX must not overflow the sum
   float trackedSince_ = 0.f;
   std::map<int64_t, float> avoidUntil_;
+  // The threat in sight: since when, how long the bot takes to see it, and whether it never does.
+  float threatSince_ = -1.f, reactionDelay_ = 0.25f;
+  float trapSince_ = -1.f;  ///< since when a trap has threatened where the player stands
+  bool threatMissed_ = false;
 };
 
 }  // namespace game

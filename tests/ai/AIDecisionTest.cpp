@@ -114,6 +114,26 @@ TEST_F(AIDecisionTest, AGrabWhoseThrowIsRefusedEndsWithTheGrabTime) {
   EXPECT_FALSE(player.stats->isGrabbed) << "the player is let go with the hold";
 }
 
+// The hold came about without the loop's grab (it landed after the loop's timer ran out, or the
+// basic loop swung the grab as an attack): it still ends, and the player is let go.
+TEST_F(AIDecisionTest, AHoldTheLoopDidNotStartEndsWithTheGrabTime) {
+  behaviour->grabs = true;
+  behaviour->grabTime = 1.f;
+  auto* throwing = Recorded("Throw");  // refused, as when it is still cooling down
+  throwing->AirThrows = true;
+  Duel(1.2f, {Recorded("Jab", 0.5f), Recorded("Grab"), throwing});
+  Frames(1);
+  ASSERT_FALSE(brain->isgrabbing);
+  enemy.stats->Grab();
+  player.stats->GetGrabbed();
+  EntityStats::LinkGrab(*enemy.stats, *player.stats);
+  Tick(0.7f);
+  EXPECT_EQ(Count("Throw"), 1u) << "the throw is tried halfway, as in any grab";
+  Tick(0.5f);
+  EXPECT_FALSE(enemy.stats->isGrabbing);
+  EXPECT_FALSE(player.stats->isGrabbed);
+}
+
 TEST_F(AIDecisionTest, ComboEnemyAttacksSlotZeroTwiceThenTheFinisher) {
   behaviour->combos = true;
   behaviour->comboAmount = 2;

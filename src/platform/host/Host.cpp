@@ -2,10 +2,12 @@
 
 #include <SDL.h>
 #include <fmt/format.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <memory>
 #include <random>
 #include <thread>
@@ -19,6 +21,8 @@
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/host/InputRecorder.h"
+#include "platform/host/ReplayFile.h"
 #include "platform/host/StopSignal.h"
 #include "platform/input/Input.h"
 #include "platform/input/SdlInput.h"
@@ -54,17 +58,44 @@ void ForwardApplicationPause(const SDL_Event& event) {
 // Data set-up: the persistent data folder (--data-dir), every asset, the scene
 // manager, then the game's first scene. Destroyed before the engine, so the
 // scene's persisters save on the way out.
-std::unique_ptr<GameData> StartData(Engine& engine, const HostOptions& options, const HostHooks& hooks,
-                                    bool fixedStep) {
-  auto data = std::make_unique<GameData>(engine, options.assetDir, options.dataDir);
+std::unique_ptr<GameData> StartData(Engine& engine, const HostOptions& options, const std::string& dataDir,
+                                    const HostHooks& hooks, bool repeatable) {
+  auto data = std::make_unique<GameData>(engine, options.assetDir, dataDir);
   sound_cache::SetFolder(PersistentDataPath() / "cache");
   if (hooks.startScene) hooks.startScene(engine, *data);
-  // A fixed-step run bakes the first navmesh at once: a background bake lands on
+  // A run that must repeat bakes the first navmesh at once: a background bake lands on
   // whichever frame the worker finishes, so the same seed would not play the same.
-  if (fixedStep)
+  if (repeatable)
     for (NavMeshSurface* surface : Scene::FindObjectsOfType<NavMeshSurface>()) surface->BuildNavMesh();
   return data;
 }
+
+// A replay plays in a data folder of its own, filled with the files the recorded
+// run started from, and removed afterwards.
+struct ReplayDataFolder {
+  std::filesystem::path path;
+  bool Create(const Replay& replay, std::string* error) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "brawler-replay-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+      *error = "no temporary data folder could be made";
+      return false;
+    }
+    path = pattern;
+    for (const auto& [name, contents] : replay.dataFiles) {
+      std::ofstream out(path / name, std::ios::binary);  // names were checked to be plain when read
+      out.write(contents.data(), std::streamsize(contents.size()));
+      if (!out) {
+        *error = "its data file " + name + " could not be set out";
+        return false;
+      }
+    }
+    return true;
+  }
+  ~ReplayDataFolder() {
+    std::error_code ec;
+    if (!path.empty()) std::filesystem::remove_all(path, ec);
+  }
+};
 
 // Releases the stop signals however the run ends.
 struct StopSignalScope {
@@ -78,9 +109,30 @@ int RunHost(const HostOptions& options, const HostHooks& hooks, HostResult* resu
   // Before the window: SDL leaves signals alone that already have a handler, so
   // a windowed run and a headless one end the same way.
   StopSignalScope stopSignals;
+  const Replay* replay = options.replay.get();
+  std::string dataDir = options.dataDir;
+  ReplayDataFolder replayData;
+  if (replay) {
+    std::string error;
+    if (!replayData.Create(*replay, &error)) {
+      LogWarning(fmt::format("Replay {}: {}", options.replayName, error));
+      return kExitReplayUnusable;
+    }
+    dataDir = replayData.path.string();
+  }
+  const uint64_t seed = replay ? replay->seed : options.seed ? *options.seed : uint64_t(std::random_device{}());
+  // The recording starts from the data folder as the run finds it, before anything is loaded or saved.
+  ReplayWriter writer;
+  Replay recorded;
+  if (!options.recordFile.empty()) {
+    recorded.dataVersion = options.dataVersion;
+    recorded.seed = seed;
+    recorded.gameSettings = options.gameSettings;
+    recorded.dataFiles = SnapshotFolder(ResolveDataFolder(dataDir));
+  }
   if (hooks.registerTypes) hooks.registerTypes();
   Time::Reset();
-  Random::InitState(options.seed ? *options.seed : uint64_t(std::random_device{}()));
+  Random::InitState(seed);
 
   Engine engine;
   // The services hook themselves into the engine's phases; they outlive the scenes.
@@ -126,13 +178,31 @@ int RunHost(const HostOptions& options, const HostHooks& hooks, HostResult* resu
 
   // Screenshots step time like the headless run, so the same frame count shows the same picture.
   const bool fixedStep = headless || wantScreenshot;
-  std::unique_ptr<GameData> data = StartData(engine, options, hooks, fixedStep);
-  if (hooks.started) hooks.started(engine, HostRun{!headless, fixedStep, window && SdlMousePresent()});
-  float maxSeconds = options.maxSeconds;
-  if (maxSeconds <= 0.f && hooks.defaultMaxSeconds) maxSeconds = hooks.defaultMaxSeconds();
+  HostRun run{!headless, fixedStep, window && SdlMousePresent(), window && SdlTouchScreenPresent()};
+  if (replay) run = HostRun{replay->windowed, replay->fixedStep, replay->mousePresent, replay->touchScreenPresent};
+  std::unique_ptr<InputRecorder> recorder;
+  if (!options.recordFile.empty()) {
+    recorded.fixedStep = run.fixedStep, recorded.windowed = run.windowed;
+    recorded.mousePresent = run.mousePresent, recorded.touchScreenPresent = run.touchScreenPresent;
+    std::string error;
+    if (!writer.Open(options.recordFile, recorded, &error)) {
+      LogWarning(fmt::format("Recording {}: {}", options.recordFile, error));
+      return kExitReplayUnusable;
+    }
+    recorder = std::make_unique<InputRecorder>(engine, writer);
+  }
+  std::unique_ptr<InputReplayer> replayer = replay ? std::make_unique<InputReplayer>(engine, *replay) : nullptr;
+  const bool repeatable = fixedStep || recorder || replayer;
+  NavMeshSurface::landBakesNextFrame = repeatable;
+  std::unique_ptr<GameData> data = StartData(engine, options, dataDir, hooks, repeatable);
+  if (hooks.started) hooks.started(engine, run);
+  float maxSeconds = replay ? 0.f : options.maxSeconds;
+  if (maxSeconds <= 0.f && hooks.defaultMaxSeconds && !replay) maxSeconds = hooks.defaultMaxSeconds();
   if (window) InstallScreenshotKey(*window, renderer, PersistentDataPath() / "screenshots");
 
-  const int frameLimit = wantScreenshot ? std::max(1, options.frames) : options.frames;
+  const int frameLimit = replayer         ? replayer->frameCount()
+                         : wantScreenshot ? std::max(1, options.frames)
+                                          : options.frames;
   // Sounds are made after the first frame is out, so start-up does not wait on them.
   std::unique_ptr<ClipRenderWorker> clipRenderer;
 
@@ -145,20 +215,31 @@ int RunHost(const HostOptions& options, const HostHooks& hooks, HostResult* resu
     if (hooks.beforeFrame) hooks.beforeFrame(frames);
     auto begin = Clock::now();
     float delta = step;
-    if (!fixedStep) {
+    if (replayer) {
+      delta = replayer->BeginFrame(frames);
+    } else if (!fixedStep) {
       delta = std::chrono::duration<float>(begin - last).count();
       last = begin;
     }
+    if (recorder) recorder->BeginFrame(delta);
     if (wantScreenshot && frames + 1 == frameLimit) renderer.RequestScreenshot(options.screenshot);
     // Every frame of a screenshot run is kept, so one that ends early still has its last picture.
     if (wantScreenshot) renderer.RequestCapture();
     engine.Tick(delta);
+    if (recorder) recorder->EndFrame();
     double ms = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
     totalMs += ms;
     worstMs = std::max(worstMs, ms);
     ++frames;
     if (!clipRenderer) clipRenderer = std::make_unique<ClipRenderWorker>();
     if (options.onFrame) options.onFrame(frames);
+    if (replayer) {
+      // A windowed replay keeps the recorded pace; a headless one runs as fast as it can.
+      if (window)
+        std::this_thread::sleep_until(
+            begin + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(delta)));
+      continue;
+    }
     if (hooks.done && hooks.done()) break;
     if (maxSeconds > 0.f && Time::time >= maxSeconds) break;
     // A time scale left at 0 (a pause nobody lifts) must not hold a limited run forever.
@@ -177,6 +258,27 @@ int RunHost(const HostOptions& options, const HostHooks& hooks, HostResult* resu
   }
   if (options.onLastFrame) options.onLastFrame();
   if (hooks.finishing) hooks.finishing();
+  const uint64_t endState = hooks.stateHash ? hooks.stateHash() : 0;
+  int code = screenshotSaved ? 0 : 1;
+  recorder.reset();
+  replayer.reset();
+  if (writer.isOpen() && !writer.Finish(endState)) {
+    LogWarning(fmt::format("Recording {}: the file could not be written to the end", options.recordFile));
+    code = kExitReplayUnusable;
+  }
+  if (replay) {
+    if (frames != int(replay->frames.size())) {
+      LogWarning(fmt::format("Replay {}: stopped after {} of its {} frames", options.replayName, frames,
+                             replay->frames.size()));
+      code = kExitReplayDiverged;
+    } else if (endState != replay->endStateHash) {
+      LogWarning(fmt::format("Replay {}: ended on state {:016x}, the recorded run on {:016x}", options.replayName,
+                             endState, replay->endStateHash));
+      code = kExitReplayDiverged;
+    } else {
+      Log(fmt::format("Replay {}: {} frames, ended on the recorded state", options.replayName, frames));
+    }
+  }
   // The scene goes first (its savers still find their assets), then the preferences, then the services.
   clipRenderer.reset();
   data.reset();
@@ -196,7 +298,7 @@ int RunHost(const HostOptions& options, const HostHooks& hooks, HostResult* resu
   if (hooks.printSummary) hooks.printSummary(result);
   std::fflush(stdout);
   if (resultOut) *resultOut = result;
-  return screenshotSaved ? 0 : 1;
+  return code;
 }
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -14,6 +15,7 @@ namespace engine {
 
 class Engine;
 class GameData;
+struct Replay;
 
 /// The engine's own command-line options (see AddHostOptions).
 struct HostOptions {
@@ -32,6 +34,22 @@ struct HostOptions {
   std::function<void()> onLastFrame;
   /// Called after every frame with the number of frames run so far (tests act on the scene mid-run).
   std::function<void(int)> onFrame;
+  /// Write every input event the run takes in, frame by frame, to this file (--record).
+  std::string recordFile;
+  /// Play this recording instead of live input (--replay; the game loads and checks it).
+  std::shared_ptr<const Replay> replay;
+  /// The replay's file, as its messages name it.
+  std::string replayName;
+  /// The version of the data assets this build ships; a recording carries it.
+  uint64_t dataVersion = 0;
+  /// What the game needs to start a replay the same way; a recording carries it.
+  std::string gameSettings;
+};
+
+/// Exit codes besides 0 (done) and 1 (a screenshot was asked for and not taken).
+enum HostExit : int {
+  kExitReplayUnusable = 2,  ///< the recording cannot be written, or the replay cannot be read or played
+  kExitReplayDiverged = 3,  ///< the replay ended somewhere its recording did not
 };
 
 /// How the run went, for the hooks that report it.
@@ -41,6 +59,8 @@ struct HostRun {
   bool fixedStep = false;
   /// The window's device has a mouse (else touch is the way to play).
   bool mousePresent = false;
+  /// The window's device has a touch screen.
+  bool touchScreenPresent = false;
 };
 
 struct HostResult;
@@ -61,6 +81,8 @@ struct HostHooks {
   std::function<float()> defaultMaxSeconds;
   /// After the last frame, before the scene is unloaded: the game gathers its results.
   std::function<void()> finishing;
+  /// After `finishing`: a hash of where the run ended (a recording keeps it, a replay checks it).
+  std::function<uint64_t()> stateHash;
   /// After the frame summary line, with what the run measured: the game prints its own.
   std::function<void(const HostResult&)> printSummary;
 };
@@ -75,6 +97,11 @@ struct HostResult {
 /// Runs frames until the frame limit, the time limit, a quit, SIGINT or SIGTERM,
 /// or the game's `done` hook; then unloads the scene (its savers save), saves
 /// the preferences and prints the frame summary. Returns the exit code.
+///
+/// A replay runs its recorded frames with their time steps, on its seed and
+/// devices, and in a fresh data folder holding the recorded run's files (the
+/// player's own saves are left alone); the frame and time limits and the game's
+/// `done` hook do not end it early.
 int RunHost(const HostOptions& options, const HostHooks& hooks, HostResult* result = nullptr);
 
 }  // namespace engine

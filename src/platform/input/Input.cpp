@@ -179,6 +179,8 @@ void InputSystem::ApplyQueued() {
   for (const InputEvent& e : state_->frame) state_->Apply(e);
 }
 
+void InputSystem::DiscardQueued() { state_->queue.clear(); }
+
 namespace {
 InputSystem::State* S() {
   InputSystem* sys = InputSystem::Get();

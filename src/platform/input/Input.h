@@ -130,6 +130,8 @@ class InputSystem {
   static InputSystem* Get();
   /// Applies everything submitted since the last frame (called by the engine).
   void ApplyQueued();
+  /// Drops what was submitted since the last frame (a replay puts its own events in their place).
+  void DiscardQueued();
 
   struct State;
   /// The opaque state the Input getters read.

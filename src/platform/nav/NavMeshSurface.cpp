@@ -229,7 +229,7 @@ void NavMeshSurface::Changes(const TilePlan& plan, bool all, std::vector<std::pa
 }
 
 void NavMeshSurface::FrameBoundary() {
-  if (job_ && job_->done.load(std::memory_order_acquire)) FinishBake();
+  if (job_ && (landBakesNextFrame || job_->done.load(std::memory_order_acquire))) FinishBake();
   if (autoUpdate) {
     if (PhysicsWorld* w = PhysicsWorld::Get()) {
       uint64_t v = w->staticGeometryVersion();

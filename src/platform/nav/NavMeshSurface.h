@@ -62,6 +62,10 @@ class NavMeshSurface : public Component {
 
   /// The surface agents and queries use: the most recently enabled one, or null.
   static NavMeshSurface* current();
+  /// When set, a background bake lands at the frame boundary after it started,
+  /// waiting for its worker if need be, so runs that must repeat frame for frame
+  /// (fixed steps, recordings, replays) see each new mesh on the same frame.
+  static inline bool landBakesNextFrame = false;
 
   /// Bakes every tile now on the calling thread and swaps them in at once. False
   /// when the bake failed (the previous mesh stays) or there was nothing walkable.
