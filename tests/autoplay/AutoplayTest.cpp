@@ -146,7 +146,7 @@ TEST(AutoplayLevels, TheRunEndsOnlyOnceTheLevelsAskedForAreWon) {
   game::AppResult two = run(2);
   EXPECT_EQ(two.levelsWon, 1) << game::AutoplaySummary(two);
   EXPECT_GT(two.frames, one.frames);
-  if (two.deaths == 0) EXPECT_GE(two.frames, 60 * 60 - 1) << "ended before its time limit";
+  if (two.deaths == 0) { EXPECT_GE(two.frames, 60 * 60 - 1) << "ended before its time limit"; }
 }
 
 }  // namespace

@@ -152,8 +152,9 @@ TEST_F(DefenceTest, ParryCatchesOnlyAnAttackingFighter) {
     EXPECT_EQ(parrier.stats->isImmune, c.parried);
     EXPECT_EQ(attacker.stats->shield, c.parried ? 9 : 10);
     EXPECT_EQ(hits, c.parried ? 1 : 0);
-    if (c.parried)
+    if (c.parried) {
       EXPECT_EQ(attacker.root->GetComponent<EntityMovement>()->entityMovementState, MovementState::UnderEffect);
+    }
   }
 }
 

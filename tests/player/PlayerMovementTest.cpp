@@ -232,7 +232,7 @@ TEST_F(PlayerMovementTest, ButtonVariantsUseTheirSlots) {
 }
 
 TEST_F(PlayerMovementTest, AltButtonTapUsesTheNormalSlotHoldTheAlternative) {
-  Fighter f = CountingPlayer();
+  [[maybe_unused]] Fighter f = CountingPlayer();  // the player the button drives
   auto* alt = scene->CreateGameObject("Alt")->AddComponent<PlayerActionButtonAlt>();
   Frames(1);
 

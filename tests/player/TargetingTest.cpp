@@ -50,7 +50,7 @@ class TargetingTest : public player_test::PlayerTest {
 
 TEST_F(TargetingTest, DetectorListsLiveEnemiesOnceInOrderOfEntryAndKeepsThemUntilDeath) {
   Fighter a = EnemyAt({4, 0, 0});
-  Fighter dead = EnemyAt({0, 0, 4}, false);
+  [[maybe_unused]] Fighter dead = EnemyAt({0, 0, 4}, false);  // in the room, never listed
   Fighter b = EnemyAt({-4, 0, 0});
   Frames(3);  // the physics world reports the entries
   enemies->OnTriggerEnter(a.body);
