@@ -3,6 +3,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace engine {
@@ -20,8 +21,11 @@ size_t ResidentBytes() {
 
 size_t PeakResidentBytes() {
   rusage usage{};
-  if (getrusage(RUSAGE_SELF, &usage) != 0) return 0;
-  return size_t(usage.ru_maxrss) * 1024;  // kilobytes on Linux
+  const size_t now = ResidentBytes();
+  if (getrusage(RUSAGE_SELF, &usage) != 0) return now;
+  // The kernel moves its high-water mark lazily, so it can read below the resident set
+  // measured a moment ago; a peak is never below what is resident now.
+  return std::max(size_t(usage.ru_maxrss) * 1024, now);  // kilobytes on Linux
 }
 
 }  // namespace engine
