@@ -2,7 +2,7 @@
 // a player in its guard and enemies caught mid-move, saved as fighters.png.
 #include <gtest/gtest.h>
 
-#include "ContentFixture.h"
+#include "DrawnContentFixture.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
@@ -17,27 +17,12 @@ using namespace engine;
 
 namespace {
 
-class FighterDrawTest : public content_test::ContentTest {
+class FighterDrawTest : public content_test::DrawnContentTest {
  protected:
   void SetUp() override {
     ContentTest::SetUp();
-    QualitySettings::Reset();
-    RenderSettings::Reset();
-    std::string error;
-    Window::Options o;
-    o.width = 960;
-    o.height = 540;
-    o.resizable = false;
-    window = Window::Open(o, &error);
-    if (!window) GTEST_SKIP() << "no display: " << error;
-    window->Attach(engine);
-    renderer = std::make_unique<RenderSystem>(engine, window.get());
-  }
-  void TearDown() override {
-    if (scene) scene->Clear();
-    renderer.reset();
-    window.reset();
-    ContentTest::TearDown();
+    OpenWindow(960, 540);
+    if (!window) return;
   }
 
   /// Plays `state` and stops the clip at `seconds` in, so the pose holds for the picture.
@@ -48,8 +33,6 @@ class FighterDrawTest : public content_test::ContentTest {
     anim->speed = 0;
   }
 
-  std::unique_ptr<Window> window;
-  std::unique_ptr<RenderSystem> renderer;
 };
 
 TEST_F(FighterDrawTest, FightersReadAtTheGameCamerasDistance) {

@@ -3,7 +3,7 @@
 // traps_warming.png, traps_open.png and props_exploding.png for review by eye.
 #include <gtest/gtest.h>
 
-#include "ContentFixture.h"
+#include "DrawnContentFixture.h"
 #include "arena/ExplosiveInteractable.h"
 #include "core/GameStateManager.h"
 #include "platform/core/Transform.h"
@@ -19,21 +19,12 @@ using namespace engine;
 
 namespace {
 
-class HazardDrawTest : public content_test::ContentTest {
+class HazardDrawTest : public content_test::DrawnContentTest {
  protected:
   void SetUp() override {
     ContentTest::SetUp();
-    QualitySettings::Reset();
-    RenderSettings::Reset();
-    std::string error;
-    Window::Options o;
-    o.width = 960;
-    o.height = 540;
-    o.resizable = false;
-    window = Window::Open(o, &error);
-    if (!window) GTEST_SKIP() << "no display: " << error;
-    window->Attach(engine);
-    renderer = std::make_unique<RenderSystem>(engine, window.get());
+    OpenWindow(960, 540);
+    if (!window) return;
     GameObject* floor = scene->CreateGameObject("Floor");
     auto* plane = floor->AddComponent<MeshRenderer>();
     plane->SetPrimitive(PrimitiveType::Plane);
@@ -47,12 +38,6 @@ class HazardDrawTest : public content_test::ContentTest {
     auto* state = scene->CreateGameObject("Managers")->AddComponent<game::GameStateManager>();
     state->gameState = game::GameStateManager::GameState::Play;
   }
-  void TearDown() override {
-    if (scene) scene->Clear();
-    renderer.reset();
-    window.reset();
-    ContentTest::TearDown();
-  }
   GameObject* Place(const char* id, Vector3 pos) {
     Prefab* p = db->FindPrefab(id);
     EXPECT_NE(p, nullptr) << id;
@@ -65,19 +50,11 @@ class HazardDrawTest : public content_test::ContentTest {
     camGo->transform()->LookAt(at);
     return cam;
   }
-  const PixelImage& Shoot(const char* file) {
-    renderer->RequestCapture();
-    renderer->RequestScreenshot(std::filesystem::path(BRAWLER_SHOT_DIR) / file);
-    Frames(1);
-    return renderer->lastCapture();
-  }
   static float Difference(Color a, Color b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
   Color At(const PixelImage& image, Camera* cam, Vector3 world) {
     Vector3 p = cam->WorldToScreenPoint(world);
     return image.PixelAt(int(p.x), image.height - 1 - int(p.y));
   }
-  std::unique_ptr<Window> window;
-  std::unique_ptr<RenderSystem> renderer;
 };
 
 TEST_F(HazardDrawTest, TrapsWarnBeforeTheyOpenAndLookDangerousOpen) {
@@ -91,12 +68,12 @@ TEST_F(HazardDrawTest, TrapsWarnBeforeTheyOpenAndLookDangerousOpen) {
   Frames(2);
   // Near the rim of the spikes' plate: bare at first, red once the growing marker reaches it.
   const Vector3 rim(-6.7f, 0.05f, 0);
-  const Color plate = At(Shoot("traps_before.png"), cam, rim);
+  const Color plate = At(Capture("traps_before.png"), cam, rim);
   Tick(0.55f);
-  const Color warning = At(Shoot("traps_warming.png"), cam, rim);
+  const Color warning = At(Capture("traps_warming.png"), cam, rim);
   EXPECT_GT(warning.r - warning.g, plate.r - plate.g + 0.15f) << "the spikes' marker grows over the plate";
   Tick(0.6f);
-  Shoot("traps_open.png");
+  Capture("traps_open.png");
 }
 
 TEST_F(HazardDrawTest, ACrateFliesApartInFireAndSmoke) {
@@ -106,13 +83,13 @@ TEST_F(HazardDrawTest, ACrateFliesApartInFireAndSmoke) {
   Place("prefabs/props/chip_ability", Vector3(-3.5f, 0, 1.f));
   Camera* cam = Look(Vector3(0, 5.f, -6.f), Vector3(0, 0.6f, 0.5f));
   Frames(30);
-  const Color before = At(Shoot("props_intact.png"), cam, Vector3(-1.f, 1.4f, 0));
+  const Color before = At(Capture("props_intact.png"), cam, Vector3(-1.f, 1.4f, 0));
   crate->GetComponent<game::ExplosiveInteractable>()->DoShatterWithExplosion(nullptr);
   Tick(0.12f);
-  const Color blast = At(Shoot("props_exploding.png"), cam, Vector3(-1.f, 1.4f, 0));
+  const Color blast = At(Capture("props_exploding.png"), cam, Vector3(-1.f, 1.4f, 0));
   EXPECT_GT(Difference(blast, before), 0.2f) << "fire where the crate stood";
   Tick(0.5f);
-  Shoot("props_chain.png");
+  Capture("props_chain.png");
 }
 
 }  // namespace

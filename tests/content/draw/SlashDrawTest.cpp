@@ -2,7 +2,7 @@
 // a glowing ribbon, saved as slash.png for review.
 #include <gtest/gtest.h>
 
-#include "ContentFixture.h"
+#include "DrawnContentFixture.h"
 #include "core/EntityBase.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
@@ -18,36 +18,13 @@ using namespace engine;
 
 namespace {
 
-class SlashDrawTest : public content_test::ContentTest {
+class SlashDrawTest : public content_test::DrawnContentTest {
  protected:
   void SetUp() override {
     ContentTest::SetUp();
-    QualitySettings::Reset();
-    RenderSettings::Reset();
-    std::string error;
-    Window::Options o;
-    o.width = 640;
-    o.height = 400;
-    o.resizable = false;
-    window = Window::Open(o, &error);
-    if (!window) GTEST_SKIP() << "no display: " << error;
-    window->Attach(engine);
-    renderer = std::make_unique<RenderSystem>(engine, window.get());
+    OpenWindow(640, 400);
+    if (!window) return;
   }
-  void TearDown() override {
-    if (scene) scene->Clear();
-    renderer.reset();
-    window.reset();
-    ContentTest::TearDown();
-  }
-  PixelImage Capture(const char* saveAs = nullptr) {
-    renderer->RequestCapture();
-    if (saveAs) renderer->RequestScreenshot(std::filesystem::path(BRAWLER_SHOT_DIR) / saveAs);
-    Frames(1);
-    return renderer->lastCapture();
-  }
-  std::unique_ptr<Window> window;
-  std::unique_ptr<RenderSystem> renderer;
 };
 
 TEST_F(SlashDrawTest, MidSwingTheBladeLeavesAGlowingRibbon) {
