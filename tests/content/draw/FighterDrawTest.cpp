@@ -32,7 +32,6 @@ class FighterDrawTest : public content_test::DrawnContentTest {
     anim->AdvanceTime(seconds);
     anim->speed = 0;
   }
-
 };
 
 TEST_F(FighterDrawTest, FightersReadAtTheGameCamerasDistance) {
