@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "arena/ChipPickupable.h"
 #include "arena/LevelEndLog.h"
 #include "arena/TimedEF.h"
 #include "arena/TrapTelegraph.h"
@@ -38,6 +39,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UISystem.h"
 #include "player/PlayerActionButton.h"
+#include "ui/CanvasAbilityHelper.h"
 
 namespace game {
 
@@ -349,6 +351,8 @@ void AutoplayBot::StartLevel() {
   controls_ = std::make_unique<Controls>();
   avoidUntil_.clear();
   trackedId_ = 0;
+  chipsKnown_ = augmentsKnown_ = -1;
+  loadoutStep_ = -1;
 }
 
 // What the bot sees this frame.
@@ -384,6 +388,7 @@ void AutoplayBot::Drive() {
   if (PressStartWhenWaiting()) return;
   Perception seen = Perceive();
   if (!seen.player) return;
+  if (VisitLoadout(seen)) return;
   Act(Choose(seen), seen);
 }
 
@@ -401,8 +406,9 @@ bool AutoplayBot::PressScreenButtons() {
   return false;
 }
 
-bool AutoplayBot::PressButtonNamed(const char* name) {
-  GameObject* go = Scene::Find(name);
+bool AutoplayBot::PressButtonNamed(const char* name) { return PressButton(Scene::Find(name)); }
+
+bool AutoplayBot::PressButton(GameObject* go) {
   Button* button = go ? go->GetComponent<Button>() : nullptr;
   RectTransform* rt = button ? RectOf(button) : nullptr;
   if (!rt) return false;
@@ -414,6 +420,104 @@ bool AutoplayBot::PressButtonNamed(const char* name) {
     buttonPressedAt_ = Time::unscaledTime;
   }
   return true;
+}
+
+// Between fights, a chip picked up since the last look sends the bot to the loadout
+// screen through the pause menu, where it equips the newest ability or augment into
+// the slot the screen opens on, then plays on: a player trying out what they found.
+// True while a visit is under way. A screen that does not come within a few seconds
+// is left the way back, so a visit never leaves the game paused.
+bool AutoplayBot::VisitLoadout(const Perception& seen) {
+  enum Step { kPause, kAbilities, kList, kEquip, kBack, kResume, kDone };
+  const float now = Time::unscaledTime;
+  if (loadoutStep_ < 0) {
+    if (seen.target || seen.threatened || now < nextLoadoutLook_) return false;
+    nextLoadoutLook_ = now + 1.f;
+    EntityAbilityList* owned = ChipPickupable::findPlayerInventory ? ChipPickupable::findPlayerInventory() : nullptr;
+    if (!owned || !Scene::Find("PauseButton")) return false;
+    const int abilities = int(owned->AbilityList.size()), augments = int(owned->augmentList.size());
+    const int chips = abilities + augments + int(owned->passiveList.size());
+    const bool firstLook = chipsKnown_ < 0;
+    const int before = chipsKnown_;
+    const int augmentsBefore = augmentsKnown_;
+    chipsKnown_ = chips;
+    augmentsKnown_ = augments;
+    if (firstLook || chips <= before) return false;  // what the level started with is nothing new
+    equipAugment_ = augments > augmentsBefore;
+    ReleaseFingers();
+    loadoutStep_ = kPause;
+    loadoutStepSince_ = loadoutVisitSince_ = now;
+  }
+  if (loadoutStep_ >= kDone) {
+    // A resume that did not take (the pause menu still sliding in) is pressed again.
+    if (!Scene::Find("PauseButton") && Scene::Find("ResumeButton") && now - loadoutVisitSince_ < 30.f) {
+      loadoutStep_ = kResume;
+      return true;
+    }
+    loadoutStep_ = -1;
+    return false;
+  }
+  GameObject* button = nullptr;
+  switch (loadoutStep_) {
+    case kPause:
+      button = Scene::Find("PauseButton");
+      break;
+    case kAbilities:
+      button = Scene::Find("AbilitiesButton");
+      break;
+    case kList:
+      button = Scene::Find(equipAugment_ ? "ListAugmentsButton" : "ListAbilitiesButton");
+      break;
+    case kEquip:
+      button = NewestItemsEquipButton();
+      break;
+    case kBack:
+      button = Scene::Find("BackButton");
+      break;
+    case kResume:
+      button = Scene::Find("ResumeButton");
+      break;
+  }
+  const float pressedBefore = buttonPressedAt_;
+  if (PressButton(button)) {
+    if (buttonPressedAt_ != pressedBefore) {
+      ++loadoutStep_;
+      loadoutStepSince_ = now;
+    }
+  } else if (now - loadoutStepSince_ > 4.f) {
+    // Not on screen: from inside the loadout screen go back, from the pause menu resume, else stop.
+    switch (loadoutStep_) {
+      case kPause:
+        loadoutStep_ = kDone;
+        break;
+      case kAbilities:
+        loadoutStep_ = kResume;
+        break;
+      case kList:
+      case kEquip:
+        loadoutStep_ = kBack;
+        break;
+      default:
+        ++loadoutStep_;
+        break;
+    }
+    loadoutStepSince_ = now;
+  }
+  return true;
+}
+
+GameObject* AutoplayBot::NewestItemsEquipButton() const {
+  auto* screen = Scene::FindObjectOfType<CanvasAbilityHelper>();
+  if (!screen) return nullptr;
+  for (auto it = screen->spawnedItems.rbegin(); it != screen->spawnedItems.rend(); ++it) {
+    if (!*it) continue;
+    Transform* item = (*it)->transform();
+    for (int i = 0; i < item->childCount(); ++i) {
+      GameObject* child = item->GetChild(i)->gameObject();
+      if (child->name == "EquipButton" && child->activeInHierarchy()) return child;
+    }
+  }
+  return nullptr;
 }
 
 // Play starts when someone presses the start button; true while it has not.

@@ -84,6 +84,9 @@ class AutoplayBot {
   bool PressStartWhenWaiting();
   bool PressScreenButtons();
   bool PressButtonNamed(const char* name);
+  bool PressButton(engine::GameObject* go);
+  bool VisitLoadout(const Perception& seen);
+  engine::GameObject* NewestItemsEquipButton() const;
   Perception Perceive();
   Choice Choose(const Perception& seen);
   Choice Explore(const Perception& seen);
@@ -138,6 +141,11 @@ class AutoplayBot {
   float threatSince_ = -1.f, reactionDelay_ = 0.25f;
   float trapSince_ = -1.f;  ///< since when a trap has threatened where the player stands
   bool threatMissed_ = false;
+  // The loadout screen: the chips owned at the last look (-1 before the level's first look),
+  // the step of a visit under way (-1 when none), and since when it waits on that step.
+  int chipsKnown_ = -1, augmentsKnown_ = -1, loadoutStep_ = -1;
+  bool equipAugment_ = false;
+  float loadoutStepSince_ = 0.f, loadoutVisitSince_ = 0.f, nextLoadoutLook_ = 0.f;
 };
 
 }  // namespace game

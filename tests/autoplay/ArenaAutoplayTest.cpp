@@ -97,10 +97,13 @@ TEST(ArenaAutoplayRepeat, SameSeedGrowsTheSameLayoutAndPlaysTheSameRun) {
 
 // From the title screen through two arena levels: the bot presses play, wins a
 // level, and the level flow brings the next one, whose waves are the second level's.
+// On the way it picks up chips and tries one on the loadout screen, then plays on.
 TEST(LevelFlowAutoplay, PlaysFromTheMenuThroughTwoLevels) {
   game::AppOptions options = Headless("menu", 42, 2, 600.f, "two-levels");
   int highestLevelFought = -1;
-  options.host.onFrame = [&highestLevelFought](int) {
+  bool sawLoadoutScreen = false;
+  options.host.onFrame = [&highestLevelFought, &sawLoadoutScreen](int) {
+    if (engine::Scene::Find("ListAugmentsButton")) sawLoadoutScreen = true;
     for (game::Spawner* spawner : engine::Scene::FindObjectsOfType<game::Spawner>())
       if (spawner->isTriggered && spawner->levelIndex)
         highestLevelFought = std::max(highestLevelFought, spawner->levelIndex->Integer);
@@ -112,6 +115,7 @@ TEST(LevelFlowAutoplay, PlaysFromTheMenuThroughTwoLevels) {
   std::string out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(result.levelsWon, 2) << game::AutoplaySummary(result);
   EXPECT_GE(highestLevelFought, 1) << "the second level fought the first level's waves";
+  EXPECT_TRUE(sawLoadoutScreen) << "the bot never opened the loadout screen";
   EXPECT_NE(out.find(game::AutoplaySummary(result)), std::string::npos) << out;
   EXPECT_TRUE(bad.lines.empty()) << bad.lines.size() << " bad lines, first: " << bad.lines.front();
 }
