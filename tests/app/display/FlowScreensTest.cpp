@@ -4,7 +4,6 @@
 // frame must show its named canvas (its title's colour where the title stands),
 // not a blank picture. Skips where no window can be opened.
 #include <gtest/gtest.h>
-#include <stb_image.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -14,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "ScreenshotPixels.h"
 #include "app/App.h"
 #include "core/EntityStats.h"
 #include "core/GameEvent.h"
@@ -27,19 +27,8 @@
 
 namespace {
 
-struct Pixels {
-  int width = 0, height = 0;
-  std::vector<unsigned char> rgb;
-};
-
-bool Load(const std::filesystem::path& file, Pixels& out) {
-  int channels = 0;
-  unsigned char* data = stbi_load(file.string().c_str(), &out.width, &out.height, &channels, 3);
-  if (!data) return false;
-  out.rgb.assign(data, data + size_t(out.width) * out.height * 3);
-  stbi_image_free(data);
-  return true;
-}
+using display_test::Load;
+using display_test::Pixels;
 
 struct Screen {
   std::string name;

@@ -3,7 +3,6 @@
 // and the on-screen controls, not a blank or one-colour picture, and no shader
 // may fail to build. Skips where no window (or no ES context) can be opened.
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -11,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ScreenshotPixels.h"
 #include "app/App.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -22,21 +22,8 @@
 
 namespace {
 
-struct Pixels {
-  int width = 0, height = 0;
-  std::vector<unsigned char> rgb;
-  // Screen points have their origin at the bottom-left; image rows start at the top.
-  const unsigned char* At(int x, int y) const { return &rgb[size_t((height - 1 - y) * width + x) * 3]; }
-};
-
-bool Load(const std::filesystem::path& file, Pixels& out) {
-  int channels = 0;
-  unsigned char* data = stbi_load(file.string().c_str(), &out.width, &out.height, &channels, 3);
-  if (!data) return false;
-  out.rgb.assign(data, data + size_t(out.width) * out.height * 3);
-  stbi_image_free(data);
-  return true;
-}
+using display_test::Load;
+using display_test::Pixels;
 
 // Share of the pixels in a rectangle (screen points) that are saturated or bright: drawn
 // content in the game's colours rather than the grey floor and walls.
