@@ -29,8 +29,12 @@ GLuint Compile(GLenum type, const char* body, std::string* error) {
 
 bool Program::Build(const char* vs, const char* fs, std::string* error) {
   GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
-  GLuint f = v ? Compile(GL_FRAGMENT_SHADER, fs, error) : 0;
-  if (!v || !f) return false;
+  if (!v) return false;
+  GLuint f = Compile(GL_FRAGMENT_SHADER, fs, error);
+  if (!f) {
+    glDeleteShader(v);
+    return false;
+  }
   id = glCreateProgram();
   glAttachShader(id, v);
   glAttachShader(id, f);
