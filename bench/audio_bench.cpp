@@ -3,10 +3,16 @@
 // Compared with the same calls made straight to OpenAL Soft, and with the null
 // device's bookkeeping alone. Reports heap allocations per frame, which must be
 // zero once every clip has been uploaded.
+//
+// Music: the arena theme streamed (its pieces made on the device's streaming
+// thread) beside the same song as one whole clip, and beside the making of its
+// pieces on the game's own thread; `main_ms/frame` is the CPU time the calling
+// thread spends per 60 Hz frame.
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <array>
 #include <cmath>
@@ -33,6 +39,12 @@ namespace {
 constexpr int kSources = 64;
 constexpr int kRate = 44100;
 constexpr float kFrame = 1.f / 60.f;
+
+double ThreadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
 
 std::vector<float> Thump(int variant) {
   std::vector<float> s(size_t(0.2f * kRate));
@@ -178,13 +190,42 @@ void Music(benchmark::State& state, bool streamed) {
   source->Play();
   for (int i = 0; i < 60; ++i) device->Update(kFrame);
   bench::AllocScope allocs;
+  const double mainBefore = ThreadCpuSeconds();
   for (auto _ : state) device->Update(kFrame);
+  // What the game's own thread pays: a wait for a streaming thread costs it nothing.
+  state.counters["main_ms/frame"] = (ThreadCpuSeconds() - mainBefore) * 1e3 / double(state.iterations());
   state.counters["allocs/frame"] = double(allocs.Per(state.iterations()));
   const double held = streamed ? double(song->heldBytes()) + double(device->streamedSamplesHeld()) * 2
                                : double(song->sampleCount()) * (sizeof(float) + 2);  // the samples and their upload
   state.counters["held_kB"] = held / 1024.0;
   state.counters["whole_kB"] = double(song->sampleCount()) * (sizeof(float) + 2) / 1024.0;
 }
+
+// The song's pieces made on the calling thread, a frame's worth at a time: what
+// the game's frame paid when it refilled the stream itself, and what the
+// streaming thread pays now.
+void BM_ArenaMusicPiecesMadeOnTheFrame(benchmark::State& state) {
+  SetLogToConsole(false);
+  auto clip = LoadSoundAsset(std::filesystem::path(BRAWLER_ASSET_DIR) / "music/arena_theme.json", "music/arena_theme");
+  auto* song = dynamic_cast<SynthMusic*>(clip.get());
+  auto stream = song ? song->OpenStream(0) : nullptr;
+  if (!stream) {
+    state.SkipWithError("the arena theme did not stream");
+    return;
+  }
+  std::vector<float> samples(kRate / 60);
+  std::vector<int16_t> pcm(samples.size());
+  bench::AllocScope allocs;
+  const double mainBefore = ThreadCpuSeconds();
+  for (auto _ : state) {
+    stream->Read(samples.data(), samples.size(), true);
+    for (size_t i = 0; i < samples.size(); ++i) pcm[i] = int16_t(std::lround(samples[i] * 32767.f));
+    benchmark::DoNotOptimize(pcm.data());
+  }
+  state.counters["main_ms/frame"] = (ThreadCpuSeconds() - mainBefore) * 1e3 / double(state.iterations());
+  state.counters["allocs/frame"] = double(allocs.Per(state.iterations()));
+}
+BENCHMARK(BM_ArenaMusicPiecesMadeOnTheFrame);
 
 void BM_ArenaMusicStreamed(benchmark::State& state) { Music(state, true); }
 BENCHMARK(BM_ArenaMusicStreamed);

@@ -1,4 +1,5 @@
 // The OpenAL Soft back ends: the sound card, and loopback mixing into memory.
+// Streamed clips (music) play through OpenALStreamer, off the game's thread.
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
@@ -6,12 +7,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/OpenALStreamer.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -29,14 +32,6 @@ void ToAL(const Vector3& v, ALfloat out[3]) {
 
 // Most voices we ask of OpenAL Soft; beyond them sources play virtually.
 constexpr size_t kMaxVoices = 200;
-
-// A streamed clip plays through a ring of this many buffers of kStreamPiece
-// samples each (0.37 s at 44.1 kHz): room for a long frame before the queue runs
-// dry. Short pieces spread the making of them evenly over the frames.
-constexpr int kStreamBuffers = 16;
-constexpr size_t kStreamPiece = 1024;
-// Streamed clips playing at once (the music, and a second one while it changes).
-constexpr size_t kMaxStreams = 4;
 
 }  // namespace
 
@@ -57,18 +52,16 @@ class OpenALDevice final : public AudioDevice {
     }
     freeVoices_.reserve(kMaxVoices);
     allVoices_.reserve(kMaxVoices);
-    streams_.reserve(kMaxStreams);
-    streamBuffers_.reserve(kMaxStreams * kStreamBuffers);
+    streamer_ = std::make_unique<OpenALStreamer>(context_);
   }
 
   ~OpenALDevice() override {
     MakeCurrent();
+    // The streaming thread ends before the voices it queues on go.
+    streamer_.reset();
     // Deleting a playing voice stops it; the base class then unbinds its sources.
     if (!allVoices_.empty()) alDeleteSources(ALsizei(allVoices_.size()), allVoices_.data());
     for (auto& [clip, buffer] : buffers_) alDeleteBuffers(1, &buffer);
-    for (Stream& stream : streams_)
-      for (int i = 0; i < stream.queued; ++i) streamBuffers_.push_back(stream.ring[i].buffer);
-    if (!streamBuffers_.empty()) alDeleteBuffers(ALsizei(streamBuffers_.size()), streamBuffers_.data());
     alcMakeContextCurrent(nullptr);
     alcDestroyContext(context_);
     alcCloseDevice(device_);
@@ -98,34 +91,35 @@ class OpenALDevice final : public AudioDevice {
 
   void StopVoice(uint32_t voice) override {
     MakeCurrent();
-    alSourceStop(voice);
-    alSourcei(voice, AL_BUFFER, 0);
-    if (Stream* stream = StreamOf(voice)) EndStream(*stream);
+    if (streamer_->owns(voice)) {
+      streamer_->Stop(voice);
+    } else {
+      alSourceStop(voice);
+      alSourcei(voice, AL_BUFFER, 0);
+    }
     freeVoices_.push_back(voice);
   }
 
   void ApplyVoice(const AudioSource& source, uint32_t voice, float gain, float pitch, double seekSeconds) override {
     MakeCurrent();
-    Stream* stream = StreamOf(voice);
-    Apply(source, voice, gain, pitch, false, stream != nullptr);
-    if (!stream) {
+    const bool streamed = streamer_->owns(voice);
+    Apply(source, voice, gain, pitch, false, streamed);
+    if (!streamed) {
       if (seekSeconds >= 0) alSourcef(voice, AL_SEC_OFFSET, float(seekSeconds));
       return;
     }
-    stream->loop = source.loop;
+    streamer_->Configure(voice, source.loop, pitch);
     if (seekSeconds >= 0) {
-      alSourceStop(voice);
-      alSourcei(voice, AL_BUFFER, 0);
-      ReturnRing(*stream);
-      stream->reader = source.clip->OpenStream(int64_t(seekSeconds * source.clip->frequency));
-      stream->ended = !stream->reader;
-      Refill(*stream);
-      alSourcePlay(voice);
+      const auto at = int64_t(seekSeconds * source.clip->frequency);
+      streamer_->Seek(voice, source.clip->OpenStream(at), at);
     }
   }
 
   bool PollVoice(uint32_t voice, double& positionSeconds) override {
-    if (Stream* stream = StreamOf(voice)) return PollStream(*stream, positionSeconds);
+    if (streamer_->owns(voice)) {
+      MakeCurrent();
+      return streamer_->Poll(voice, positionSeconds);
+    }
     ALint state = AL_STOPPED;
     alGetSourcei(voice, AL_SOURCE_STATE, &state);
     if (state != AL_PLAYING && state != AL_PAUSED) return false;
@@ -135,11 +129,7 @@ class OpenALDevice final : public AudioDevice {
     return true;
   }
 
-  size_t streamedSamplesHeld() const override {
-    size_t held = 0;
-    for (const Stream& stream : streams_) held += size_t(stream.queued) * kStreamPiece;
-    return held;
-  }
+  size_t streamedSamplesHeld() const override { return streamer_->samplesHeld(); }
 
  private:
   ALuint TakeVoice() {
@@ -156,112 +146,18 @@ class OpenALDevice final : public AudioDevice {
     return voice;
   }
 
-  // --- streamed clips ---
-  struct QueuedPiece {
-    ALuint buffer = 0;
-    int64_t start = 0;  // the clip sample it begins on
-  };
-  struct Stream {
-    ALuint voice = 0;
-    std::unique_ptr<ClipStream> reader;
-    int64_t loopStart = 0, loopEnd = 0;
-    int frequency = 44100;
-    bool loop = false;
-    bool ended = false;                // the reader has nothing more
-    QueuedPiece ring[kStreamBuffers];  // oldest first
-    int queued = 0;
-  };
-
   uint32_t StartStream(const AudioSource& source, double startSeconds, float gain, float pitch) {
-    if (streams_.size() >= kMaxStreams) return 0;
+    if (!streamer_->hasRoom()) return 0;
     const AudioClip& clip = *source.clip;
-    auto reader = clip.OpenStream(int64_t(startSeconds * clip.frequency));
+    const auto start = int64_t(startSeconds * clip.frequency);
+    auto reader = clip.OpenStream(start);
     if (!reader) return 0;
     const ALuint voice = TakeVoice();
     if (!voice) return 0;
-    Stream& stream = streams_.emplace_back();
-    stream.voice = voice;
-    stream.reader = std::move(reader);
-    stream.loopStart = clip.LoopStartSample();
-    stream.loopEnd = clip.LoopEndSample();
-    stream.frequency = clip.frequency;
-    stream.loop = source.loop;
     alSourcei(voice, AL_BUFFER, 0);
     Apply(source, voice, gain, pitch, /*fresh=*/true, /*streaming=*/true);
-    Refill(stream);
-    alSourcePlay(voice);
+    streamer_->Start(voice, std::move(reader), clip, start, source.loop, pitch);
     return voice;
-  }
-
-  Stream* StreamOf(ALuint voice) {
-    for (Stream& stream : streams_)
-      if (stream.voice == voice) return &stream;
-    return nullptr;
-  }
-
-  // Queues pieces until the ring is full or the clip has ended.
-  void Refill(Stream& stream) {
-    while (stream.queued < kStreamBuffers && !stream.ended) {
-      const int64_t start = stream.reader->position();
-      const size_t n = stream.reader->Read(pieceSamples_, kStreamPiece, stream.loop);
-      if (n == 0) {
-        stream.ended = true;
-        break;
-      }
-      for (size_t i = 0; i < n; ++i)
-        piecePcm_[i] = ALshort(std::lround(math::Clamp(pieceSamples_[i], -1.f, 1.f) * 32767.f));
-      ALuint buffer = 0;
-      if (!streamBuffers_.empty()) {
-        buffer = streamBuffers_.back();
-        streamBuffers_.pop_back();
-      } else {
-        alGenBuffers(1, &buffer);
-      }
-      alBufferData(buffer, AL_FORMAT_MONO16, piecePcm_, ALsizei(n * sizeof(ALshort)), stream.frequency);
-      alSourceQueueBuffers(stream.voice, 1, &buffer);
-      stream.ring[stream.queued++] = {buffer, start};
-      if (n < kStreamPiece) stream.ended = true;
-    }
-  }
-
-  // Takes back the pieces already heard and queues new ones; false once the clip has played out.
-  bool PollStream(Stream& stream, double& positionSeconds) {
-    MakeCurrent();
-    ALint processed = 0, state = AL_STOPPED;
-    alGetSourcei(stream.voice, AL_BUFFERS_PROCESSED, &processed);
-    processed = std::min(processed, ALint(stream.queued));
-    if (processed > 0) {
-      ALuint heard[kStreamBuffers];
-      alSourceUnqueueBuffers(stream.voice, processed, heard);
-      for (ALint i = 0; i < processed; ++i) streamBuffers_.push_back(heard[i]);
-      std::copy(stream.ring + processed, stream.ring + stream.queued, stream.ring);
-      stream.queued -= int(processed);
-    }
-    alGetSourcei(stream.voice, AL_SOURCE_STATE, &state);
-    const bool starved = state == AL_STOPPED;
-    Refill(stream);
-    if (stream.queued == 0) return false;
-    // A queue that ran dry (a frame longer than the ring) starts again where it stopped.
-    if (starved) alSourcePlay(stream.voice);
-    ALint offset = 0;
-    alGetSourcei(stream.voice, AL_SAMPLE_OFFSET, &offset);
-    int64_t at = stream.ring[0].start + (starved ? 0 : offset);
-    if (stream.loopEnd > stream.loopStart && at >= stream.loopEnd) at = stream.loopStart + (at - stream.loopEnd);
-    positionSeconds = double(at) / double(stream.frequency);
-    return true;
-  }
-
-  // The ring's buffers back to the pool (the voice's queue already cleared).
-  void ReturnRing(Stream& stream) {
-    for (int i = 0; i < stream.queued; ++i) streamBuffers_.push_back(stream.ring[i].buffer);
-    stream.queued = 0;
-  }
-
-  void EndStream(Stream& stream) {
-    ReturnRing(stream);
-    const size_t i = size_t(&stream - streams_.data());
-    if (i + 1 != streams_.size()) streams_[i] = std::move(streams_.back());
-    streams_.pop_back();
   }
 
  protected:
@@ -277,16 +173,23 @@ class OpenALDevice final : public AudioDevice {
 
   void Mix(float seconds) override {
     if (!render_ || seconds <= 0) return;
+    MakeCurrent();
     pendingFrames_ += double(seconds) * rate_;
     auto frames = size_t(pendingFrames_);
     pendingFrames_ -= double(frames);
     const size_t chunk = scratch_.size() / 2;
     while (frames > 0) {
-      const size_t n = std::min(frames, chunk);
+      size_t n = std::min(frames, chunk);
+      // Streams are mixed a piece at a time, each once the streaming thread has queued it.
+      if (streamer_->streaming()) {
+        n = std::min(n, OpenALStreamer::kPieceSamples);
+        streamer_->AwaitAhead(n);
+      }
       render_(device_, scratch_.data(), ALCsizei(n));
       if (capture_) captured_.insert(captured_.end(), scratch_.begin(), scratch_.begin() + ptrdiff_t(n * 2));
       frames -= n;
     }
+    if (streamer_->streaming()) streamer_->Kick();  // refill what was just heard
   }
 
   void ReleaseClip(const AudioClip* clip) override {
@@ -358,10 +261,7 @@ class OpenALDevice final : public AudioDevice {
   std::vector<ALuint> freeVoices_, allVoices_;
   std::unordered_map<const AudioClip*, ALuint> buffers_;
   std::vector<float> scratch_, captured_;
-  std::vector<Stream> streams_;
-  std::vector<ALuint> streamBuffers_;  // generated and free for a stream's ring
-  float pieceSamples_[kStreamPiece];
-  ALshort piecePcm_[kStreamPiece];
+  std::unique_ptr<OpenALStreamer> streamer_;
   bool capture_ = true;
   double pendingFrames_ = 0;
 };
