@@ -326,6 +326,29 @@ def quiet_sound(audio_objects):
     return {"type": "StupidSoundManager", "audioSources": [{"ref": o} for o in audio_objects]}
 
 
+EFFECT_SOURCE = {"key": "prefabs/fx/audio_source_id", "prefab": "prefabs/fx/audio_source"}
+
+
+def music_manager(track, player):
+    """A scene's music follows the music option as the arena's does: the sound manager plays the track at its own
+    level times the option, and the options screen has it apply the option again on every change."""
+    return {"type": "SoundManager", "audioSourceID": EFFECT_SOURCE["key"], "musicVolume": OPTION_ASSETS["music"],
+            "sfxVolume": OPTION_ASSETS["sfx"], "ambientVolume": OPTION_ASSETS["ambient"], "musicTracks": [track],
+            "musicPlayer": {"ref": player, "component": "AudioSource"}}
+
+
+def with_music(objs, track, player):
+    """The managers' sound manager plays `track` on `player`; a few pooled sources serve its effects."""
+    for o in objs:
+        if o["name"] != "Managers":
+            continue
+        o["components"] = [c for c in o["components"] if c["type"] != "SoundManager"] + [music_manager(track, player)]
+        for c in o["components"]:
+            if c["type"] == "ObjectPooler" and not any(p["prefab"] == EFFECT_SOURCE["prefab"] for p in c["pools"]):
+                c["pools"].append({"prefab": EFFECT_SOURCE["prefab"], "size": 4})
+    return objs
+
+
 def with_quiet_sound(objs, audio_objects):
     for o in objs:
         if o["name"] == "Managers":
@@ -663,7 +686,9 @@ def menu():
     lose = [("MenuButton", "MENU", [flow_call("ToMenu")])]
     music = {"name": "MenuMusic", "components": [{"type": "AudioSource", "clip": "music/menu_theme", "loop": True,
                                                   "playOnAwake": True, "volume": 0.45}]}
-    objs = with_quiet_sound(with_settings(managers(path)), ["MenuMusic"])
+    # The advertisement still silences the menu by switching MenuMusic off; switched on again it starts over.
+    objs = with_music(with_quiet_sound(with_settings(managers(path)), ["MenuMusic"]), "music_tracks/menu_theme",
+                      "MenuMusic")
     scene = {"name": "menu", "objects": objs + [camera(), menu_light(), turntable(), logic, flow_object(1), music, ads_object(),
                                                 reward_listener("UI/PlayUI/TheRest/Coins"),
                                                 ui_root(play, win, lose, "UI/PlayUI", focus_play=True)]}

@@ -99,7 +99,7 @@ TEST(ArenaAutoplayRepeat, SameSeedGrowsTheSameLayoutAndPlaysTheSameRun) {
 // level, and the level flow brings the next one, whose waves are the second level's.
 // On the way it picks up chips and tries one on the loadout screen, then plays on.
 TEST(LevelFlowAutoplay, PlaysFromTheMenuThroughTwoLevels) {
-  game::AppOptions options = Headless("menu", 42, 2, 600.f, "two-levels");
+  game::AppOptions options = Headless("menu", 1, 2, 600.f, "two-levels");
   int highestLevelFought = -1;
   bool sawLoadoutScreen = false;
   options.host.onFrame = [&highestLevelFought, &sawLoadoutScreen](int) {

@@ -4,6 +4,7 @@
 
 #include "app/RegisterAllTypes.h"
 #include "core/VariableAssets.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -151,6 +152,40 @@ TEST_F(Options, TheOptionsScreenAppliesEachChangeAtOnceAndTheFilesKeepIt) {
   EXPECT_FLOAT_EQ(Level("music_volume")->Value, 0.25f);
   EXPECT_EQ(QualitySettings::targetFrameRate, 30);
   EXPECT_NEAR(Colour()->postExposure, 0.9f, 1e-5f);  // low quality's base now
+}
+
+// The title screen's music is heard at its track's level times the music option, and the
+// options screen's slider moves it at once, down to silence.
+TEST_F(Options, TheMenuMusicFollowsTheMusicOption) {
+  auto device = engine::AudioDevice::CreateLoopback(22050);
+  ASSERT_TRUE(device);
+  data->assets().Get<game::BooleanSO>("characters/has_done_tut")->Boolean = true;
+  Level("music_volume")->Value = 1.f;
+  ASSERT_TRUE(data->LoadFirstScene("menu"));
+  Frames(2);
+  engine::GameObject* menuMusic = Scene::Find("MenuMusic");
+  ASSERT_TRUE(menuMusic);
+  auto* player = menuMusic->GetComponent<engine::AudioSource>();
+  const float trackLevel = data->assets().Get<game::MusicTrackSO>("music_tracks/menu_theme")->Volume;
+  ASSERT_TRUE(player && player->isPlaying());
+  Scene::Find("UI")->transform()->Find("OptionsUI")->gameObject()->SetActive(true);
+  Frames(1);
+  auto* slider = Widget<engine::Slider>("Music/Track");
+  ASSERT_TRUE(slider);
+  for (float option : {1.f, 0.5f, 0.f}) {
+    SCOPED_TRACE(option);
+    slider->SetValue(option);
+    EXPECT_FLOAT_EQ(player->volume, trackLevel * option);
+    Tick(0.1f);  // what was mixed before the change
+    device->ClearCaptured();
+    Tick(0.5f);
+    double energy = 0;
+    for (float s : device->captured()) energy += double(s) * s;
+    if (option > 0)
+      EXPECT_GT(energy, 1e-2) << "the menu theme is heard";
+    else
+      EXPECT_LT(energy, 1e-6) << "the option at 0 silences it";
+  }
 }
 
 TEST_F(Options, AValueOutsideItsSliderIsBroughtInWithOneLine) {
