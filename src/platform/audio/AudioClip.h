@@ -7,7 +7,8 @@
 // the host starts after the first frame (ClipRenderWorker).
 //
 // A streamed clip (music) holds no samples at all: a device that plays it opens
-// a ClipStream and asks it for the next piece as the queued ones are heard.
+// a ClipStream and asks it for the next piece as the queued ones are heard (the
+// OpenAL devices ask from a streaming thread of their own).
 #pragma once
 
 #include <atomic>
@@ -28,7 +29,8 @@ class ClipStream {
   virtual ~ClipStream() = default;
   /// Writes the next samples into `out`, at most `count`: fewer only where a clip
   /// that does not `loop` ends (0 once it has). Looping goes from the loop end
-  /// back to the loop start. Must not allocate: devices call it every frame.
+  /// back to the loop start. Must not allocate: devices call it piece after piece,
+  /// from a thread other than the one that opened it (one thread at a time).
   virtual size_t Read(float* out, size_t count, bool loop) = 0;
   /// Where in the clip the next sample read lies, in samples.
   virtual int64_t position() const = 0;

@@ -6,7 +6,8 @@
 //   null      no sound at all (headless runs, tests): keeps every source's state
 //             and advances its position in real time, looping and stopping as a
 //             mixer would.
-//   OpenAL    the sound card through OpenAL Soft.
+//   OpenAL    the sound card through OpenAL Soft; streamed clips (music) are
+//             made and queued on a thread of the device's own (OpenALStreamer).
 //   loopback  OpenAL Soft mixing into memory (ALC_SOFT_loopback): each audio
 //             update renders that frame's samples, which tests can inspect.
 //
