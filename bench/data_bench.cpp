@@ -2,9 +2,14 @@
 //  - loading every asset, prefab and scene file under assets/ against parsing
 //    the same files with the JSON library alone;
 //  - instantiating a 300-object prefab (a component with fields and a
-//    reference per object) against building the same tree in code.
+//    reference per object) against building the same tree in code;
+//  - a level change (the arena scene loaded over the arena, as after a win):
+//    the longest frame of the load and the frames it is spread over, against
+//    parsing the arena's scene file with the JSON library alone.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -16,8 +21,12 @@
 #include "platform/core/Log.h"
 #include "platform/core/Prefab.h"
 #include "platform/core/Time.h"
+#include "platform/nav/NavMeshSurface.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/reflect/AssetDatabase.h"
 #include "platform/reflect/Field.h"
+#include "platform/scene/GameData.h"
+#include "platform/scene/SceneManager.h"
 
 using namespace engine;
 
@@ -147,6 +156,70 @@ void BM_Build300ObjectsInCode(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 300);
 }
 BENCHMARK(BM_Build300ObjectsInCode)->Unit(benchmark::kMicrosecond);
+
+// From the frame that asks for the arena to the new arena's first frame (its
+// Starts place the first room), each frame timed on its own.
+void BM_ArenaSceneLoad(benchmark::State& state) {
+  Register();
+  Time::Reset();
+  const auto dataDir = std::filesystem::temp_directory_path() / ("brawler_bench_data_" + std::to_string(::getpid()));
+  Engine eng;
+  PhysicsWorld physics(eng);
+  double longestMs = 0, frames = 0;
+  {
+    GameData data(eng, BRAWLER_ASSET_DIR, dataDir.string());
+    if (data.assetProblems() != 0 || !data.LoadFirstScene("arena")) {
+      state.SkipWithError("the shipped arena did not load cleanly");
+      return;
+    }
+    auto load = [&](bool timed) {
+      auto op = data.scenes().LoadSceneAsync(SceneManager::kArena);
+      for (int frame = 0; frame < 600; ++frame) {
+        const bool done = op->isDone;
+        auto begin = std::chrono::steady_clock::now();
+        eng.Tick(1.f / 60.f);
+        double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+        if (timed) {
+          longestMs = std::max(longestMs, ms);
+          ++frames;
+        }
+        if (done) break;
+      }
+    };
+    // As a headless run: each navmesh bake lands on the next frame, so none is
+    // left running into the load (a surface that goes waits for its bake).
+    NavMeshSurface::landBakesNextFrame = true;
+    auto play = [&] {
+      for (int frame = 0; frame < 120; ++frame) eng.Tick(1.f / 60.f);
+    };
+    load(false);  // sounds and music are made once per run
+    play();
+    for (auto _ : state) {
+      load(true);
+      state.PauseTiming();
+      play();  // the rooms grow and bake, as in a level before it is won
+      state.ResumeTiming();
+    }
+    NavMeshSurface::landBakesNextFrame = false;
+    eng.SetScene(nullptr);
+  }
+  std::filesystem::remove_all(dataDir);
+  state.counters["longest_frame_ms"] = longestMs;
+  state.counters["frames_per_load"] = frames / double(std::max<int64_t>(1, state.iterations()));
+}
+BENCHMARK(BM_ArenaSceneLoad)->Unit(benchmark::kMillisecond)->Iterations(8);
+
+// The bare cost: read and parse the arena's scene file, build nothing.
+void BM_ArenaSceneBareParse(benchmark::State& state) {
+  const auto file = std::filesystem::path(BRAWLER_ASSET_DIR) / "scenes" / "arena.json";
+  for (auto _ : state) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    benchmark::DoNotOptimize(nlohmann::ordered_json::parse(text.str()));
+  }
+}
+BENCHMARK(BM_ArenaSceneBareParse)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

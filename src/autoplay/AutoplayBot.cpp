@@ -211,9 +211,16 @@ AutoplayBot::AutoplayBot(Engine& engine, uint64_t seed, int levels)
       controls_(std::make_unique<Controls>()) {
   systemId_ = engine_.AddSystem(
       FramePhase::PollInput, [this] { Step(); }, kInputOrder);
+  // The frames a scene load holds are frames too: the level lines time each one.
+  // Timed where a frame's input would come, before the load's step.
+  heldSystemId_ = engine_.AddSystem(
+      FramePhase::Held, [this] { levelTracker_.Frame(-1); }, kHeldFrameOrder);
 }
 
-AutoplayBot::~AutoplayBot() { engine_.RemoveSystem(systemId_); }
+AutoplayBot::~AutoplayBot() {
+  engine_.RemoveSystem(systemId_);
+  engine_.RemoveSystem(heldSystemId_);
+}
 
 AutoplayBot::Score AutoplayBot::score() const {
   Score s;

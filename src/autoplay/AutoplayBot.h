@@ -60,7 +60,8 @@ class AutoplayBot {
   AutoplayBot(const AutoplayBot&) = delete;
   AutoplayBot& operator=(const AutoplayBot&) = delete;
 
-  static constexpr int kInputOrder = 40;  ///< before InputSystem::kApplyOrder
+  static constexpr int kInputOrder = 40;      ///< before InputSystem::kApplyOrder
+  static constexpr int kHeldFrameOrder = -1;  ///< in a held frame, before the scene load's step
 
   /// True once the levels asked for are won, or the player is dead with no retry.
   bool finished() const { return finished_; }
@@ -102,6 +103,7 @@ class AutoplayBot {
 
   engine::Engine& engine_;
   int systemId_ = 0;
+  int heldSystemId_ = 0;
   int levels_ = 1;
   double thinkingMs_ = 0;
   std::mt19937_64 rng_;

@@ -90,10 +90,14 @@ class SceneFlow : public testing_support::EngineTest {
     engine::Input::TouchUp(3, at);
     Frames(1);
   }
-  /// Runs frames until the scene with `index` is active (at most `seconds` of frames).
+  /// Runs frames until the scene with `index` is active and awake (at most `seconds` of frames).
   bool ArriveAt(int index, float seconds = 5.f) {
-    for (int f = 0; f < int(seconds * 60) && activeIndex() != index; ++f) Frames(1);
-    return activeIndex() == index;
+    for (int f = 0; f < int(seconds * 60) && (activeIndex() != index || data->scenes().swapping()); ++f) Frames(1);
+    return activeIndex() == index && !data->scenes().swapping();
+  }
+  /// Runs frames until a scene other than `from` is active and awake (at most 200 frames).
+  void LeaveScene(Scene* from) {
+    for (int f = 0; f < 200 && (Scene::Active() == from || data->scenes().swapping()); ++f) Frames(1);
   }
 
   engine::PhysicsWorld physics{engine};
@@ -169,7 +173,7 @@ TEST_F(SceneFlow, TheSandboxFightPaysCoinsPausesWinsAndLoses) {
   EXPECT_TRUE(Find("UI/WinUI")->activeSelf());
   EXPECT_EQ(levelCount()->Integer, 1);
   Scene* won = Scene::Active();
-  for (int f = 0; f < 200 && Scene::Active() == won; ++f) Frames(1);
+  LeaveScene(won);
   ASSERT_NE(Scene::Active(), won);
   EXPECT_EQ(activeIndex(), kSandbox);
   EXPECT_EQ(levelCount()->Integer, 1);
@@ -183,7 +187,7 @@ TEST_F(SceneFlow, TheSandboxFightPaysCoinsPausesWinsAndLoses) {
   EXPECT_FALSE(Find("UI/PlayUI")->activeSelf());
   Scene* lost = Scene::Active();
   Tap("UI/LoseUI/RetryButton");
-  for (int f = 0; f < 200 && Scene::Active() == lost; ++f) Frames(1);
+  LeaveScene(lost);
   ASSERT_NE(Scene::Active(), lost);
   EXPECT_EQ(levelCount()->Integer, 0);
   // The coins outlive the scenes and a restart.

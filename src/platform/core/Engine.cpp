@@ -48,16 +48,29 @@ void Engine::RemoveSystem(int id) {
 }
 
 void Engine::RunPhase(FramePhase phase) {
-  // Index walk: a system may add or remove systems (a service shutting down).
-  for (size_t i = 0; i < systems_.size(); ++i)
-    if (systems_[i].phase == phase) {
-      int id = systems_[i].id;
-      systems_[i].fn();
-      if (i < systems_.size() && systems_[i].id != id) --i;  // it removed itself
-    }
+  // Index walk: a system may add or remove systems (a scene waking, a service
+  // shutting down), before or after itself.
+  for (size_t i = 0; i < systems_.size(); ++i) {
+    if (systems_[i].phase != phase) continue;
+    const int id = systems_[i].id;
+    systems_[i].fn();
+    if (i < systems_.size() && systems_[i].id == id) continue;
+    auto self = std::find_if(systems_.begin(), systems_.end(), [id](const System& s) { return s.id == id; });
+    if (self != systems_.end())
+      i = size_t(self - systems_.begin());  // others came or went before it
+    else
+      --i;  // it removed itself: the next one is where it was
+  }
 }
 
 void Engine::Tick(float realSeconds) {
+  if (held_) {
+    RunPhase(FramePhase::Held);
+    // The step that ends the hold ends its frame as a one-frame swap would have:
+    // the new scene's end-of-frame systems (a navmesh's first bake) start now.
+    if (!held_) RunPhase(FramePhase::EndOfFrame);
+    return;
+  }
   if (realSeconds < 0) realSeconds = 0;
   ++Time::frameCount;
   RunPhase(FramePhase::PollInput);

@@ -8,6 +8,10 @@
 //   -> Update -> routines and delayed calls that are due -> Animate systems
 //   -> LateUpdate -> Render systems -> Audio systems
 //   -> end-of-frame destroys -> EndOfFrame systems (a finished scene load swaps in)
+//
+// A held frame (a scene load spread over frames) runs only the Held systems: the
+// scene, its time, physics, drawing and sound stand still until the hold ends;
+// the frame whose Held step ends it runs the EndOfFrame systems after it.
 #pragma once
 
 #include <functional>
@@ -18,7 +22,7 @@
 
 namespace engine {
 
-enum class FramePhase { PollInput, FixedStep, Animate, Render, Audio, EndOfFrame };
+enum class FramePhase { PollInput, FixedStep, Animate, Render, Audio, EndOfFrame, Held };
 
 class Engine {
  public:
@@ -40,6 +44,11 @@ class Engine {
 
   /// Runs one frame that took `realSeconds` of wall-clock time.
   void Tick(float realSeconds);
+  /// While held, each frame runs the Held systems only (a scene load's next step,
+  /// the window's events): no time passes and nothing of the scene runs, so the
+  /// scene that comes next starts as if it had been swapped in at once.
+  void HoldFrames(bool held) { held_ = held; }
+  bool framesHeld() const { return held_; }
   /// Runs frames of 1/60 s until `seconds` of real time have passed (tests).
   void Advance(float seconds, float step = 1.f / 60.f);
   /// Number of fixed steps run so far.
@@ -63,6 +72,7 @@ class Engine {
   double accumulator_ = 0;
   int64_t fixedSteps_ = 0;
   bool quitRequested_ = false;
+  bool held_ = false;
   Engine* previous_ = nullptr;
 };
 

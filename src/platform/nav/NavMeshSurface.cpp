@@ -32,11 +32,35 @@ struct NavBakeJob {
   std::vector<uint64_t> hashes;
   std::vector<NavRuntime::TileUpdate> results;
 
+  // The tiles are baked side by side on a few threads: a room that appears touches
+  // several tiles, and a fixed-step run waits for all of them at the next frame
+  // boundary. Each tile's result has its own slot, so the threads never decide
+  // what the mesh holds and every run lands the same data.
   void Run() {
-    results.reserve(bake.size());
-    for (size_t i = 0; i < bake.size(); ++i)
-      results.push_back({bake[i].first, bake[i].second,
-                         BakeNavTile(*solids, tileSolids[i], settings, bake[i].first, bake[i].second)});
+    results.clear();
+    results.resize(bake.size());
+    std::atomic<size_t> next{0};
+    auto work = [this, &next] {
+      for (size_t i; (i = next.fetch_add(1, std::memory_order_relaxed)) < bake.size();)
+        results[i] = {bake[i].first, bake[i].second,
+                      BakeNavTile(*solids, tileSolids[i], settings, bake[i].first, bake[i].second)};
+    };
+    std::vector<std::thread> helpers;
+    const size_t wanted = bake.empty() ? 0 : std::min(bake.size(), BakeThreads()) - 1;
+    try {
+      while (helpers.size() < wanted) helpers.emplace_back(work);
+    } catch (const std::system_error&) {
+      // Fewer helpers than asked for: the threads there are share the tiles.
+    }
+    work();
+    for (std::thread& t : helpers) t.join();
+  }
+
+  // Threads one bake may use, itself included: enough for the tiles of a room,
+  // while leaving the game's own threads a core.
+  static size_t BakeThreads() {
+    static const size_t n = std::clamp<size_t>(std::thread::hardware_concurrency(), 2, 5) - 1;
+    return n;
   }
 };
 }  // namespace detail

@@ -1,5 +1,7 @@
 #include "platform/reflect/SceneLoader.h"
 
+#include <cstdint>
+
 #include "platform/reflect/AssetDatabase.h"
 #include "platform/reflect/Hierarchy.h"
 
@@ -36,11 +38,37 @@ BuiltScene BuildScene(const Json& doc, AssetDatabase& db, const std::string& fil
   return out;
 }
 
+namespace {
+size_t CountSubtree(const Transform* t) {
+  size_t n = 1;
+  for (int i = 0; i < t->childCount(); ++i) n += CountSubtree(t->GetChild(i));
+  return n;
+}
+}  // namespace
+
 void BuiltScene::Activate() {
-  for (auto& root : roots_)
-    if (GameObject* go = root.get()) go->transform()->SetParent(nullptr, false);
+  size_t spent = 0;
+  ActivateSome(SIZE_MAX, &spent);
+}
+
+bool BuiltScene::ActivateSome(size_t budget, size_t* spent) {
+  size_t used = 0;
+  while (nextRoot_ < roots_.size() && used < budget) {
+    GameObject* go = roots_[nextRoot_++].get();
+    if (!go) continue;
+    // What waking costs: the objects that wake, and those their Awakes make (a pool's copies).
+    Scene* scene = go->scene();
+    const size_t before = scene->objectCount();
+    used += CountSubtree(go->transform());
+    go->transform()->SetParent(nullptr, false);
+    used += scene->objectCount() > before ? scene->objectCount() - before : 0;
+  }
+  *spent += used;
+  if (nextRoot_ < roots_.size()) return false;
   roots_.clear();
+  nextRoot_ = 0;
   if (GameObject* h = holder_.get()) h->scene()->DestroyNow(h);
+  return true;
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // references are paths from the scene's top, "Managers/Pool").
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,11 +25,16 @@ class BuiltScene {
   /// run now, object by object; Starts follow on the next frame. Call once the
   /// scene is the active one.
   void Activate();
+  /// As Activate, a few top objects at a time: wakes them in file order while fewer
+  /// than `budget` objects have woken or been made by waking ones (so at least one
+  /// when `budget` is above 0), and adds that count to `*spent`. True once all are out.
+  bool ActivateSome(size_t budget, size_t* spent);
 
  private:
   friend BuiltScene BuildScene(const Json&, AssetDatabase&, const std::string&, const std::string&);
   Ptr<GameObject> holder_;
   std::vector<Ptr<GameObject>> roots_;
+  size_t nextRoot_ = 0;
 };
 
 /// Builds a scene from its parsed file; problems are reported with `file` and counted.

@@ -61,12 +61,23 @@ void Window::Attach(Engine& engine) {
       FramePhase::PollInput, [this] { PollEvents(); }, -100);
   presentSystem_ = engine.AddSystem(
       FramePhase::Render, [this] { Present(); }, 1000);
+  // A held frame (a scene loading) still answers the desktop, and keeps a resize
+  // for the first frame that draws.
+  heldPollSystem_ = engine.AddSystem(
+      FramePhase::Held,
+      [this] {
+        const bool resized = resized_;
+        PollEvents();
+        resized_ = resized_ || resized;
+      },
+      -100);
 }
 
 void Window::Detach() {
   if (!engine_) return;
   engine_->RemoveSystem(pollSystem_);
   engine_->RemoveSystem(presentSystem_);
+  engine_->RemoveSystem(heldPollSystem_);
   engine_ = nullptr;
 }
 

@@ -74,7 +74,7 @@ class Window {
   void* context_ = nullptr;
   bool gles_ = false;
   Engine* engine_ = nullptr;
-  int pollSystem_ = 0, presentSystem_ = 0;
+  int pollSystem_ = 0, presentSystem_ = 0, heldPollSystem_ = 0;
   int width_ = 0, height_ = 0, drawableWidth_ = 0, drawableHeight_ = 0;
   bool resized_ = false;
   bool paused_ = false;

@@ -1,5 +1,6 @@
 #include "platform/scene/SceneManager.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -7,6 +8,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/core/Transform.h"
 #include "platform/reflect/AssetDatabase.h"
 #include "platform/reflect/JsonText.h"
 #include "platform/reflect/SceneLoader.h"
@@ -15,6 +17,12 @@ namespace engine {
 
 namespace {
 SceneManager* current = nullptr;
+
+size_t CountSubtree(const Transform* t) {
+  size_t n = 1;
+  for (int i = 0; i < t->childCount(); ++i) n += CountSubtree(t->GetChild(i));
+  return n;
+}
 
 // What a worker hands back: the parsed file, or the lines to report on the main thread.
 struct Parsed {
@@ -50,17 +58,35 @@ struct SceneManager::Pending {
   std::future<Parsed> parsed;
 };
 
+// A swap spread over frames: first the old scene's top objects go (those there
+// when it began; whatever their going makes is cleared with the scene), then the
+// new scene becomes the active one and its top objects wake.
+struct SceneManager::Swap {
+  std::shared_ptr<AsyncOperation> op;
+  BuiltScene built;
+  std::vector<Ptr<GameObject>> oldRoots;
+  size_t nextOld = 0;
+  bool swappedIn = false;
+};
+
 SceneManager::SceneManager(Engine& engine, AssetDatabase& assets) : engine_(engine), assets_(assets) {
   SetBuildScene(kMenu, "scenes/menu");
   SetBuildScene(kArena, "scenes/arena");
   SetBuildScene(kTutorial, "scenes/tutorial");
   systemId_ = engine_.AddSystem(FramePhase::EndOfFrame, [this] { FinishLoads(); });
+  heldSystemId_ = engine_.AddSystem(FramePhase::Held, [this] { HeldStep(); });
   previous_ = current;
   current = this;
 }
 
 SceneManager::~SceneManager() {
   engine_.RemoveSystem(systemId_);
+  engine_.RemoveSystem(heldSystemId_);
+  if (swap_) {
+    // Quitting mid-swap: the new scene (or what of it is built) goes with the engine's.
+    swap_.reset();
+    engine_.HoldFrames(false);
+  }
   for (auto& p : pending_)
     if (p->parsed.valid()) p->parsed.wait();
   if (current == this) current = previous_;
@@ -130,18 +156,89 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
 
 void SceneManager::FinishLoads() {
   // In request order. The parse overlapped the rest of the frame; waiting for it
-  // here makes the swap land on the same frame in every run (headless runs replay).
+  // here makes the swap begin on the same frame in every run (headless runs replay).
   // Loads asked for while a new scene wakes wait for the next frame, so two scenes
-  // that load each other on waking cannot spin inside one frame.
-  for (size_t due = pending_.size(); due > 0 && !pending_.empty(); --due) {
+  // that load each other on waking cannot spin inside one frame; so do loads asked
+  // for while a swap is spread over frames.
+  if (swapEndedThisFrame_) {
+    // The held frame that ended a swap: what its scene asked for while waking waits a frame.
+    swapEndedThisFrame_ = false;
+    return;
+  }
+  size_t budget = kObjectsPerFrame;
+  for (size_t due = pending_.size(); due > 0 && !pending_.empty() && !swap_; --due) {
     std::unique_ptr<Pending> p = std::move(pending_.front());
     pending_.erase(pending_.begin());
     Parsed parsed = p->parsed.get();
     for (auto& line : parsed.problems) LogWarning(line + "; the current scene stays");
-    bool ok = parsed.doc && SwapIn(p->op->buildIndex, &*parsed.doc, p->file);
-    p->op->failed = !ok;
-    p->op->isDone = true;
+    if (!parsed.doc) {
+      p->op->failed = true;
+      p->op->isDone = true;
+      continue;
+    }
+    auto it = buildScenes_.find(p->op->buildIndex);
+    swap_ = std::make_unique<Swap>();
+    swap_->op = p->op;
+    swap_->built = BuildScene(*parsed.doc, assets_, p->file, it != buildScenes_.end() ? it->second : "Scene");
+    swap_->built.scene->buildIndex = p->op->buildIndex;
+    // A swap that fits in what is left of this frame happens at once; a larger one
+    // starts on the next frame: building took this one's share.
+    const size_t built = swap_->built.scene->objectCount();
+    const size_t old = engine_.scene() ? engine_.scene()->objectCount() : 0;
+    budget = 2 * built + old <= budget ? budget - built : 0;
+    if (Scene* outgoing = engine_.scene())
+      for (GameObject* root : outgoing->RootObjects()) swap_->oldRoots.emplace_back(root);
+    if (budget == 0 || !ContinueSwap(budget)) {
+      engine_.HoldFrames(true);
+      return;
+    }
+    EndSwap();
+    budget = kObjectsPerFrame;
   }
+}
+
+void SceneManager::HeldStep() {
+  if (!swap_ || !ContinueSwap(kObjectsPerFrame)) return;
+  EndSwap();
+  swapEndedThisFrame_ = true;
+}
+
+bool SceneManager::ContinueSwap(size_t budget) {
+  Swap& s = *swap_;
+  size_t spent = 0;
+  if (!s.swappedIn) {
+    if (Scene* old = engine_.scene()) {
+      while (s.nextOld < s.oldRoots.size()) {
+        GameObject* root = s.oldRoots[s.nextOld].get();
+        if (!root || root->isDestroyRequested()) {
+          ++s.nextOld;
+          continue;
+        }
+        // A large object tree waits for a frame of its own.
+        const size_t objects = CountSubtree(root->transform());
+        if (spent > 0 && spent + objects > budget) break;
+        ++s.nextOld;
+        old->DestroyNow(root);
+        spent += objects;
+      }
+      old->EndOfFrame();  // frees them now, and carries out destroys their going asked for
+      if (s.nextOld < s.oldRoots.size()) return false;
+    }
+    // Every load runs the new scene at normal speed.
+    Time::timeScale = 1.f;
+    engine_.SetScene(std::move(s.built.scene));
+    s.swappedIn = true;
+    // Waking starts on a frame of its own unless the whole new scene fits in this one.
+    if (spent > 0 && spent + engine_.scene()->objectCount() > budget) return false;
+  }
+  return s.built.ActivateSome(budget, &spent);
+}
+
+void SceneManager::EndSwap() {
+  std::shared_ptr<AsyncOperation> op = std::move(swap_->op);
+  swap_.reset();
+  engine_.HoldFrames(false);
+  op->isDone = true;
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <future>
 #include <map>
 #include <memory>
@@ -48,9 +49,18 @@ class SceneManager {
   /// Loads and swaps in a scene now (start-up). False, keeping the current scene, when it cannot.
   bool LoadScene(int buildIndex);
   /// Reads and parses the scene on a worker thread; the main thread builds it and
-  /// swaps it in at the end of the current frame (the next one when called between
+  /// swaps it in from the end of the current frame (the next one when called between
   /// frames), so `isDone` is false until then. A failed load keeps the current scene.
+  /// A large scene is swapped over several frames: the old scene's objects go and
+  /// the new one's wake a share at a time, in the order a one-frame swap takes,
+  /// while the engine holds its frames (nothing of either scene runs, no time
+  /// passes). The share is counted in objects, so a run repeats frame for frame.
   std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
+  /// Objects one frame of a swap destroys, builds or wakes (a few milliseconds on a
+  /// desktop core); a single larger object tree still takes one frame.
+  static constexpr size_t kObjectsPerFrame = 600;
+  /// True while a swap is spread over frames.
+  bool swapping() const { return swap_ != nullptr; }
 
   /// Build index of the active scene (-1 when it did not come from a build index).
   int activeBuildIndex() const;
@@ -59,14 +69,23 @@ class SceneManager {
 
  private:
   struct Pending;
+  struct Swap;
   bool SwapIn(int buildIndex, const void* doc, const std::string& file);
   void FinishLoads();
+  /// A held frame's share of the swap under way.
+  void HeldStep();
+  /// Carries the swap under way on by about `budget` objects; true when it is done.
+  bool ContinueSwap(size_t budget);
+  void EndSwap();
 
   Engine& engine_;
   AssetDatabase& assets_;
   std::map<int, std::string> buildScenes_;
   std::vector<std::unique_ptr<Pending>> pending_;
+  std::unique_ptr<Swap> swap_;
   int systemId_ = 0;
+  int heldSystemId_ = 0;
+  bool swapEndedThisFrame_ = false;
   SceneManager* previous_ = nullptr;
 };
 

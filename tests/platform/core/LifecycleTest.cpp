@@ -2,9 +2,11 @@
 // instantiated and destroyed objects.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Prefab.h"
 #include "platform/core/Scene.h"
@@ -57,28 +59,31 @@ TEST_F(LifecycleTest, CallOrderTable) {
       {"active object wakes and enables at once, starts before the first fixed step",
        [](Scene& s) { s.CreateGameObject("o")->AddComponent<Recorder>(); },
        {"A.Awake", "A.OnEnable", "A.Start", "A.FixedUpdate", "A.Update", "A.LateUpdate"}},
-      {"inactive object gets nothing", [](Scene& s) {
+      {"inactive object gets nothing",
+       [](Scene& s) {
          auto* go = s.CreateGameObject("o");
          go->SetActive(false);
          go->AddComponent<Recorder>();
        },
        {}},
-      {"disabled component still wakes, never enables or starts", [](Scene& s) {
+      {"disabled component still wakes, never enables or starts",
+       [](Scene& s) {
          auto* go = s.CreateGameObject("o");
          go->SetActive(false);
          go->AddComponent<Recorder>()->SetEnabled(false);
          go->SetActive(true);
        },
        {"A.Awake"}},
-      {"deactivating runs OnDisable; reactivating enables again without a second Awake or Start", [](Scene& s) {
+      {"deactivating runs OnDisable; reactivating enables again without a second Awake or Start",
+       [](Scene& s) {
          auto* go = s.CreateGameObject("o");
          go->AddComponent<Recorder>();
          go->SetActive(false);
          go->SetActive(true);
        },
-       {"A.Awake", "A.OnEnable", "A.OnDisable", "A.OnEnable", "A.Start", "A.FixedUpdate", "A.Update",
-        "A.LateUpdate"}},
-      {"component order, parents before children", [](Scene& s) {
+       {"A.Awake", "A.OnEnable", "A.OnDisable", "A.OnEnable", "A.Start", "A.FixedUpdate", "A.Update", "A.LateUpdate"}},
+      {"component order, parents before children",
+       [](Scene& s) {
          auto* parent = s.CreateGameObject("p");
          parent->SetActive(false);
          auto* child = GameObject::Create("c", parent->transform());
@@ -90,22 +95,24 @@ TEST_F(LifecycleTest, CallOrderTable) {
          parent->SetActive(true);
          parent->SetActive(false);
        },
-       {"P1.Awake", "P1.OnEnable", "P2.Awake", "P2.OnEnable", "C.Awake", "C.OnEnable", "P1.OnDisable",
-        "P2.OnDisable", "C.OnDisable"}},
-      {"destroy takes effect at the end of the frame", [](Scene& s) {
+       {"P1.Awake", "P1.OnEnable", "P2.Awake", "P2.OnEnable", "C.Awake", "C.OnEnable", "P1.OnDisable", "P2.OnDisable",
+        "C.OnDisable"}},
+      {"destroy takes effect at the end of the frame",
+       [](Scene& s) {
          auto* go = s.CreateGameObject("o");
          go->AddComponent<Recorder>();
          Destroy(go);
        },
-       {"A.Awake", "A.OnEnable", "A.Start", "A.FixedUpdate", "A.Update", "A.LateUpdate", "A.OnDisable",
-        "A.OnDestroy"}},
-      {"destroy immediate runs OnDisable and OnDestroy at once", [](Scene& s) {
+       {"A.Awake", "A.OnEnable", "A.Start", "A.FixedUpdate", "A.Update", "A.LateUpdate", "A.OnDisable", "A.OnDestroy"}},
+      {"destroy immediate runs OnDisable and OnDestroy at once",
+       [](Scene& s) {
          auto* go = s.CreateGameObject("o");
          go->AddComponent<Recorder>();
          DestroyImmediate(go);
        },
        {"A.Awake", "A.OnEnable", "A.OnDisable", "A.OnDestroy"}},
-      {"an object that never woke gets no OnDestroy", [](Scene& s) {
+      {"an object that never woke gets no OnDestroy",
+       [](Scene& s) {
          auto* go = s.CreateGameObject("o");
          go->SetActive(false);
          go->AddComponent<Recorder>();
@@ -159,8 +166,8 @@ TEST_F(LifecycleTest, ComponentDisabledDuringUpdateMissesLaterCallsButOthersRun)
   a->SetEnabled(false);
   a->SetEnabled(true);
   Frames(1);
-  EXPECT_EQ(journal, (std::vector<std::string>{"B.OnDisable", "A.OnDisable", "A.OnEnable", "A.FixedUpdate",
-                                               "A.Update", "A.LateUpdate"}));
+  EXPECT_EQ(journal, (std::vector<std::string>{"B.OnDisable", "A.OnDisable", "A.OnEnable", "A.FixedUpdate", "A.Update",
+                                               "A.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, OnlyOverridingTypesAreScheduled) {
@@ -220,3 +227,44 @@ TEST_F(LifecycleTest, FindSeesOnlyActiveObjectsAndBaseClassesMatch) {
 }
 
 }  // namespace
+
+TEST_F(LifecycleTest, ASystemThatAddsOthersBeforeItselfRunsOncePerFrame) {
+  std::vector<std::string> ran;
+  int added = 0;
+  engine.AddSystem(FramePhase::EndOfFrame, [&] { ran.push_back("first"); });
+  engine.AddSystem(FramePhase::EndOfFrame, [&] {
+    ran.push_back("adder");
+    // A scene waking here adds systems of earlier phases, and so moves this one.
+    for (int i = 0; i < 40; ++i) engine.AddSystem(FramePhase::Animate, [&] { ++added; });
+  });
+  engine.AddSystem(FramePhase::EndOfFrame, [&] { ran.push_back("last"); });
+  Frames(1);
+  EXPECT_EQ(ran, (std::vector<std::string>{"first", "adder", "last"}));
+  EXPECT_EQ(added, 0);
+}
+
+TEST_F(LifecycleTest, HeldFramesRunOnlyTheHeldSystemsAndLetNoTimePass) {
+  auto* go = scene->CreateGameObject("o");
+  Add(go, "A");
+  Frames(1);
+  journal.clear();
+  int heldSteps = 0, endOfFrames = 0;
+  engine.AddSystem(FramePhase::Held, [&] {
+    if (++heldSteps == 3) engine.HoldFrames(false);
+  });
+  engine.AddSystem(FramePhase::EndOfFrame, [&] { ++endOfFrames; });
+  const float time = Time::time;
+  const int frame = Time::frameCount;
+  engine.HoldFrames(true);
+  Frames(3);
+  EXPECT_TRUE(journal.empty());
+  EXPECT_EQ(heldSteps, 3);
+  EXPECT_EQ(Time::time, time);
+  EXPECT_EQ(Time::frameCount, frame);
+  EXPECT_EQ(endOfFrames, 1) << "the frame that ends the hold ends as a frame does";
+  Frames(1);
+  EXPECT_EQ(heldSteps, 3);
+  EXPECT_EQ(Time::frameCount, frame + 1);
+  EXPECT_GT(Time::time, time);
+  EXPECT_NE(std::find(journal.begin(), journal.end(), "A.Update"), journal.end());
+}

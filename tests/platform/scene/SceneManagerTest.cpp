@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/RegisterAllTypes.h"
 #include "core/GameEventListener.h"
 #include "core/GameStateManager.h"
 #include "core/VariableAssets.h"
-#include "app/RegisterAllTypes.h"
 #include "platform/core/Time.h"
 #include "platform/reflect/AssetDatabase.h"
 #include "platform/reflect/TestTypes.h"
@@ -127,6 +127,45 @@ TEST_F(SceneManagerTest, AScenePastTheReadersLimitsFailsWithOneLine) {
     EXPECT_NE(log.lines()[0].find(cases[i].second), std::string::npos) << log.lines()[0];
     EXPECT_NE(Scene::Find("First"), nullptr);
   }
+}
+
+TEST_F(SceneManagerTest, ALargeSceneSwapsOverHeldFramesInTheOrderOfAOneFrameSwap) {
+  // Three top objects, each a tree larger than one frame's share.
+  const size_t perTree = SceneManager::kObjectsPerFrame;
+  std::string objects;
+  for (const char* label : {"a", "b", "c"}) {
+    std::string leaves;
+    for (size_t i = 0; i < perTree; ++i) leaves += std::string(i ? "," : "") + R"({"name": "leaf"})";
+    objects += std::string(objects.empty() ? "" : ",") + R"({"name": "Tree)" + label +
+               R"(", "components": [{"type": "Recorder", "label": ")" + label + R"("}], "children": [)" + leaves + "]}";
+  }
+  std::ofstream(dataDir / "large.json") << R"({"name": "large", "objects": [)" + objects + "]}";
+  manager.SetBuildScene(3, std::filesystem::relative(dataDir / "large", db.root()).generic_string());
+  ASSERT_TRUE(manager.LoadScene(0));
+  Frames(1);
+  Recorder::calls.clear();
+  Time::timeScale = 0.5f;
+  const float time = Time::time;
+
+  auto op = manager.LoadSceneAsync(3);
+  int frames = 0;
+  for (; !op->isDone && frames < 20; ++frames) {
+    Frames(1);
+    if (!op->isDone) EXPECT_TRUE(engine.framesHeld());
+  }
+  ASSERT_TRUE(op->isDone);
+  EXPECT_FALSE(op->failed);
+  EXPECT_GE(frames, 4) << "built, then each tree woke on a frame of its own";
+  EXPECT_FALSE(engine.framesHeld());
+  EXPECT_EQ(Recorder::calls, (std::vector<std::string>{"OnDisable first", "OnDisable second", "Awake a", "OnEnable a",
+                                                       "Awake b", "OnEnable b", "Awake c", "OnEnable c"}));
+  EXPECT_FLOAT_EQ(Time::time, time + 0.5f / 60.f) << "only the frame that asked for the load passed";
+  EXPECT_EQ(Time::timeScale, 1.f);
+  EXPECT_EQ(manager.activeBuildIndex(), 3);
+  EXPECT_EQ(engine.scene()->objectCount(), 3 * (perTree + 1));
+  EXPECT_EQ(Scene::Find("__scene_holder"), nullptr);
+  Frames(1);
+  EXPECT_EQ(Recorder::calls.back(), "Start c");
 }
 
 // Asks for the scene of `next` as soon as it wakes.
