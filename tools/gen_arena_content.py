@@ -144,9 +144,11 @@ ABILITIES = {
     "blade": hazard("Blade", "A sweeping blade: a cut that throws the fighter aside.", shieldDmg=2, Knockbacks=True,
                     stunTime=0.3, displacementStrength=5.0),
     "slab": hazard("Slab", "A crushing slab: a heavy blow that stuns.", shieldDmg=3, Stuns=True, stunTime=1.0),
-    "poison": hazard("Poison", "A poison pool: eats shield and health over time.", shieldDmg=1,
-                     DoesHealthCorrosion=True, healthCorrosionDamage=2, DoesShieldCorrosion=True,
-                     shieldCorrosionDamage=2),
+    # A touch costs 3 points like the heaviest blow: the sting and a point of each corrosion. The pool ticks
+    # every 0.7 s, so whoever walks out once its warning shows pays one touch at most.
+    "poison": hazard("Poison", "A poison pool: eats shield and health.", shieldDmg=1,
+                     DoesHealthCorrosion=True, healthCorrosionDamage=1, DoesShieldCorrosion=True,
+                     shieldCorrosionDamage=1),
     "explosion": hazard("Explosion", "An exploding prop: a blast that throws fighters into the air.", shieldDmg=2,
                         AirThrows=True, stunTime=0.5),
 }

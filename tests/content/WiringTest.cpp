@@ -17,6 +17,8 @@
 #include "combat/ParryCastCollider.h"
 #include "combat/ShieldCastCollider.h"
 #include "core/AbilityData.h"
+#include "core/EntityActionHolder.h"
+#include "core/EntityActionManager.h"
 #include "core/EntityBase.h"
 #include "core/EntityStats.h"
 #include "core/GameEvent.h"
@@ -25,6 +27,7 @@
 #include "core/VariableAssets.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/Animator.h"
+#include "platform/core/Prefab.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
@@ -253,6 +256,56 @@ TEST_F(ShippedFighterTest, ASuccessfulParryArmsTheCounterAttack) {
   game::AbilitySO* counter = casting->castColliders[1]->myAbility;
   ASSERT_NE(counter, nullptr) << "the parry re-armed slot 1 with nothing";
   EXPECT_EQ(counter, db->Get<game::AbilitySO>("abilities/parry_counter"));
+}
+
+// The shipped Duelist answers a blow in reach with its parry: the parry itself is harmless, the
+// counter it arms takes 2, and a second blow inside the next 3 s finds no parry.
+TEST_F(ShippedFighterTest, TheDuelistParriesABlowOnceInThreeSecondsAndOnlyItsCounterHurts) {
+  scene->CreateGameObject("Managers")->AddComponent<game::GameStateManager>()->StartGame();
+  GameObject* player = PlaceFighter(true);
+  Prefab* duelistTemplate = db->FindPrefab("prefabs/enemies/duelist");
+  ASSERT_NE(duelistTemplate, nullptr);
+  GameObject* duelist = Instantiate(*duelistTemplate, Vector3(0, 0, 1.2f), math::identity);
+  Frames(2);
+  auto* stats = player->GetComponent<game::EntityStats>();
+  auto* playerCasting = player->GetComponent<game::EntityCasting>();
+  auto* duelistCasting = duelist->GetComponent<game::EntityCasting>();
+  auto* duelistAnimator = duelist->GetComponentInChildren<Animator>();
+  game::EntityActionHolder* parrySlot = nullptr;
+  for (auto& holder : duelist->GetComponent<game::EntityActionManager>()->actionHolders)
+    if (holder && holder->ability && holder->ability->name == "Parry") parrySlot = holder.get();
+  ASSERT_NE(parrySlot, nullptr);
+  // The enemy sees a blow once its volume opens; the blow ends two frames later. The counter
+  // throws the player back, so each blow starts from the same spot in reach.
+  const auto parried = [&] {
+    player->transform()->SetPosition(Vector3(0));
+    Frames(1);
+    playerCasting->Cast(game::CastType::frontalBox, abilities[0].get(), nullptr);
+    playerCasting->animatorCastColliderHelp->OpenCollidermitIndex(1);
+    Frames(2);
+    playerCasting->animatorCastColliderHelp->CloseCollidermitIndex(1);
+    return parrySlot->state != game::EntityActionHolder::AbilityState::ready;
+  };
+
+  const int before = stats->health + stats->shield;
+  ASSERT_TRUE(parried()) << "a blow in reach is parried";
+  const float parriedAt = Time::time;
+  EXPECT_EQ(duelistAnimator->GetCurrentStateName(), "Parry");
+  Land(duelist, 10, player);
+  EXPECT_EQ(stats->health + stats->shield, before) << "the parry itself takes nothing";
+  ASSERT_EQ(duelistCasting->castColliders[1]->myAbility, db->Get<game::AbilitySO>("abilities/parry_counter"));
+  Land(duelist, 1, player);
+  EXPECT_EQ(stats->health + stats->shield, before - 2) << "the counter takes 2";
+
+  // Hit-stops hold game time back, so the waits count game time.
+  const auto untilGameTime = [&](float t) {
+    while (Time::time < t) Frames(1);
+  };
+  untilGameTime(parriedAt + 2.2f);
+  ASSERT_EQ(parrySlot->state, game::EntityActionHolder::AbilityState::ready) << "the parry itself is ready again";
+  EXPECT_FALSE(parried()) << "but the Duelist waits 3 s before it parries again";
+  untilGameTime(parriedAt + 3.1f);
+  EXPECT_TRUE(parried()) << "after 3 s it parries again";
 }
 
 // A reaction needs the warning in sight for a good third of a second before the blow.

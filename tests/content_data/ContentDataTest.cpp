@@ -150,10 +150,17 @@ TEST_F(ContentData, AbilitiesArmTheVolumeTheirAnimationOpens) {
       EXPECT_TRUE(a->givesIlvunerability);
       EXPECT_GT(a->ilvunerabilityTime, 0.f);
     }
-    // Only the defensive and utility moves, and the tutorial partners' padded swing, may be harmless.
+    // Only the defensive and utility moves, and the tutorial partners' padded swing, may be harmless;
+    // a parry may leave the hurting to the counter it swaps in.
     const std::set<std::string> harmless = {"Block_Hold", "Grab", "Dodge", "Buff"};
     const bool utility = harmless.count(a->animStateName) > 0 || a->name == "TrainingSlash";
-    EXPECT_EQ(a->IsDamaging(), !utility);
+    if (a->castType == CastType::parry && !a->IsDamaging()) {
+      auto* counter = db_->Get<AbilityFunctional>("abilities/parry_counter");
+      ASSERT_NE(counter, nullptr);
+      EXPECT_TRUE(counter->IsDamaging());
+    } else {
+      EXPECT_EQ(a->IsDamaging(), !utility);
+    }
     // Immunity from an ordinary hit would be granted on every landed blow; keep it short.
     if (a->givesIlvunerability) {
       EXPECT_LE(a->ilvunerabilityTime, 2.f);
@@ -302,6 +309,29 @@ TEST_F(ContentData, EnemyAttacksLeaveOpenings) {
         EXPECT_LE(a->shieldDmg, 3) << a->name << " would take a third of the player at once";
       }
   }
+}
+
+// Everything one touch takes off a fighter, the corrosion that follows included.
+int PointsOfOneTouch(const AbilitySO& a) {
+  return (a.IsDamaging() ? a.shieldDmg : 0) + (a.DoesExtraHealthDamage ? a.extraHealthDmg : 0) +
+         (a.DoesExtraShieldDamage ? a.extraShieldDmg : 0) + (a.DoesHealthCorrosion ? a.healthCorrosionDamage : 0) +
+         (a.DoesShieldCorrosion ? a.shieldCorrosionDamage : 0);
+}
+
+// A trap touch, a blast or a parry with its counter costs no more than the heaviest blow: the
+// player can walk into one unseen and still play on.
+TEST_F(ContentData, NoHazardOrParryTakesMoreThanAHeavyBlow) {
+  auto hazards = All<AbilityFunctional>("hazards");
+  ASSERT_FALSE(hazards.empty());
+  for (auto& [id, hazard] : hazards) EXPECT_LE(PointsOfOneTouch(*hazard), 3) << id;
+
+  auto* duelist = db_->Get<EntityAbilityList>("fighters/duelist_loadout");
+  auto* counter = db_->Get<AbilityFunctional>("abilities/parry_counter");
+  ASSERT_NE(duelist, nullptr);
+  ASSERT_NE(counter, nullptr);
+  AbilityFunctional* parry = Named(*duelist, "Parry");
+  ASSERT_NE(parry, nullptr);
+  EXPECT_LE(PointsOfOneTouch(*parry) + PointsOfOneTouch(*counter), 3);
 }
 
 TEST_F(ContentData, FourAugmentsAndSomePassives) {

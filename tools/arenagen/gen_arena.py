@@ -363,12 +363,12 @@ LEVELS = [
     [["grunt", "guard"], ["grunt", "grunt", "guard"], ["guard", "grunt"]],
     [["grunt", "grunt", "brute"], ["guard", "grunt"], ["brute", "grunt"]],
     [["grunt", "caster"], ["guard", "caster", "grunt"], ["brute", "caster"]],
-    [["grunt", "skirmisher"], ["grunt", "grunt"], ["grunt", "skirmisher"]],
+    [["grunt", "skirmisher"], ["grunt", "grunt"], ["guard", "grunt"]],
     [["grunt", "grunt"], ["grunt", "duelist"], ["guard", "grunt"]],
-    [["guard", "caster"], ["brute", "grunt"], ["duelist", "grunt"]],
-    [["grunt", "skirmisher", "grunt"], ["brute", "caster"], ["guard", "duelist"]],
+    [["guard", "grunt"], ["brute", "caster"], ["duelist", "grunt"]],
+    [["grunt", "skirmisher"], ["brute", "grunt"], ["grunt", "duelist"]],
     [["guard", "caster", "grunt"], ["brute", "skirmisher"], ["brute", "duelist"]],
-    [["grunt", "grunt", "caster"], ["brute", "guard", "skirmisher"], ["duelist", "caster", "brute", "guard"]],
+    [["grunt", "grunt", "caster"], ["guard", "skirmisher"], ["duelist", "brute", "guard", "grunt"]],
 ]
 # The boss room's plan: a heavier room each level; the Warlord from the last level on.
 BOSS_LEVELS = [
