@@ -9,16 +9,25 @@
 // Counters: mean_ms and worst_ms over the measured frames, wall_mean_ms beside
 // them; worst_over_mean; game_mean_ms and game_worst_over_mean, the same
 // without the bot's own thinking (it stands in for a player's fingers, which
-// cost the game nothing); phone_share, game_mean_ms scaled to a phone core three
+// cost the game nothing); step_mean_ms and step_worst_over_mean, the game's
+// frames that ran a fixed step (a hit-stop freezes time, and a frozen frame
+// steps nothing, so the mean of all frames is lower than a stepping frame's);
+// phone_share, game_mean_ms scaled to a phone core three
 // times slower than this one as a share of a 60 fps frame (the budget is 0.25); allocs/frame, heap
 // allocations per measured frame, and late_allocs/frame over the second half
-// (the fight under way: what every steady frame still allocates). GAME_BENCH_DUMP=1 also prints the twenty
-// slowest frames, to find what a spike was doing; GAME_BENCH_SITES=1 the call
-// stacks that allocated in the second half.
+// (the fight under way: what every steady frame still allocates), with
+// game_late_allocs/frame the same less the bot's own. GAME_BENCH_DUMP=1 also prints the twenty
+// slowest frames with their start on the monotonic clock (`perf record -k
+// CLOCK_MONOTONIC` samples line up with them), to find what a spike was doing;
+// GAME_BENCH_FRAMES=FILE writes every measured frame (its start, CPU time, the
+// game's share, whether it stepped) as CSV lines; GAME_BENCH_SITES=1 prints the
+// call stacks that allocated in the second half.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <vector>
 
@@ -28,6 +37,7 @@
 #include "autoplay/AutoplayBot.h"
 #include "core/EntityStats.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Prefab.h"
@@ -38,11 +48,12 @@
 
 namespace {
 
-double ThreadCpuMs() {
+double ClockMs(clockid_t clock) {
   timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  clock_gettime(clock, &t);
   return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
 }
+double ThreadCpuMs() { return ClockMs(CLOCK_THREAD_CPUTIME_ID); }
 
 constexpr int kEnemies = 50;
 constexpr int kWarmFrames = 60;
@@ -69,11 +80,18 @@ void FillRoom() {
 void BM_GameFrame50Enemies(benchmark::State& state) {
   engine::SetLogToConsole(false);
   for (auto _ : state) {
-    std::vector<double> ms, gameMs;
+    std::vector<double> ms, gameMs, startedAt;
+    std::vector<bool> stepped;
     ms.reserve(kMeasuredFrames);
     gameMs.reserve(kMeasuredFrames);
-    double lastCpu = 0, lastBot = 0, wallMs = 0;
+    startedAt.reserve(kMeasuredFrames);
+    stepped.reserve(kMeasuredFrames);
+    double lastCpu = 0, lastBot = 0, wallMs = 0, lastStartedAt = 0;
     long long allocsAtStart = 0, allocsAtHalf = 0, allocsAtEnd = 0;
+    // Allocations made while the bot thinks, counted between two systems either side of its step.
+    long long botAllocs = 0, botAllocsAtHalf = 0, allocsBeforeBot = 0;
+    int64_t lastSteps = 0;
+    engine::Engine* running = nullptr;
     int enemies = 0;
     std::unique_ptr<game::AutoplayBot> bot;
     using Clock = std::chrono::steady_clock;
@@ -93,7 +111,14 @@ void BM_GameFrame50Enemies(benchmark::State& state) {
     hooks.started = [&](engine::Engine& engine, const engine::HostRun&) {
       FillRoom();
       enemies = int(engine::Scene::FindGameObjectsWithTag("Enemy").size());
+      running = &engine;
+      engine.AddSystem(
+          engine::FramePhase::PollInput, [&] { allocsBeforeBot = bench::allocations.load(); },
+          game::AutoplayBot::kInputOrder - 1);
       bot = std::make_unique<game::AutoplayBot>(engine, 7, 1000);
+      engine.AddSystem(
+          engine::FramePhase::PollInput, [&] { botAllocs += bench::allocations.load() - allocsBeforeBot; },
+          game::AutoplayBot::kInputOrder + 1);
       // The worker would make them on another core; here it would share this one.
       engine::ClipRenderWorker::RenderAllNow();
     };
@@ -101,19 +126,25 @@ void BM_GameFrame50Enemies(benchmark::State& state) {
       const auto now = Clock::now();
       const double cpu = ThreadCpuMs();
       const double botCpu = bot ? bot->thinkingMs() : 0.0;
+      const int64_t steps = running ? running->fixedStepCount() : 0;
       if (frame > kWarmFrames) {
         ms.push_back(cpu - lastCpu);
         gameMs.push_back(cpu - lastCpu - (botCpu - lastBot));
         wallMs += std::chrono::duration<double, std::milli>(now - last).count();
+        stepped.push_back(steps > lastSteps);
+        startedAt.push_back(lastStartedAt);
       }
       lastCpu = cpu;
       lastBot = botCpu;
+      lastSteps = steps;
+      lastStartedAt = ClockMs(CLOCK_MONOTONIC);
       if (frame == 1)  // once the fighters have started and filled their pools
         for (engine::GameObject* player : engine::Scene::FindGameObjectsWithTag("Player"))
           if (auto* stats = player->GetComponent<game::EntityStats>()) stats->health = 1 << 30;
       if (frame == kWarmFrames) allocsAtStart = bench::allocations.load();
       if (frame == kWarmFrames + kMeasuredFrames / 2) {
         allocsAtHalf = bench::allocations.load();
+        botAllocsAtHalf = botAllocs;
         bench::tracingSites = std::getenv("GAME_BENCH_SITES") != nullptr;
       }
       if (frame == kWarmFrames + kMeasuredFrames) {
@@ -138,16 +169,19 @@ void BM_GameFrame50Enemies(benchmark::State& state) {
       double mean = 0, worst = 0;
       size_t worstAt = 0;
     };
-    auto summarise = [](const std::vector<double>& frames) {
+    auto summarise = [](const std::vector<double>& frames, const std::vector<bool>* only = nullptr) {
       Summary out;
+      size_t counted = 0;
       for (size_t i = 0; i < frames.size(); ++i) {
+        if (only && !(*only)[i]) continue;
+        ++counted;
         out.mean += frames[i];
         if (frames[i] > out.worst) out.worst = frames[i], out.worstAt = i;
       }
-      out.mean /= double(frames.size());
+      out.mean /= double(std::max<size_t>(counted, 1));
       return out;
     };
-    const Summary whole = summarise(ms), game = summarise(gameMs);
+    const Summary whole = summarise(ms), game = summarise(gameMs), step = summarise(gameMs, &stepped);
     const double mean = whole.mean, worst = whole.worst;
     const size_t worstAt = whole.worstAt;
     if (std::getenv("GAME_BENCH_DUMP")) {
@@ -155,8 +189,17 @@ void BM_GameFrame50Enemies(benchmark::State& state) {
       for (size_t i = 0; i < order.size(); ++i) order[i] = i;
       std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return ms[a] > ms[b]; });
       for (size_t i = 0; i < 20; ++i)
-        std::fprintf(stderr, "frame %zu %.3f ms\n", order[i] + kWarmFrames + 1, ms[order[i]]);
+        std::fprintf(stderr, "frame %zu %.3f ms (game %.3f)%s from %.3f ms\n", order[i] + kWarmFrames + 1, ms[order[i]],
+                     gameMs[order[i]], stepped[order[i]] ? " stepped" : "", startedAt[order[i]]);
     }
+    if (const char* path = std::getenv("GAME_BENCH_FRAMES"))
+      if (FILE* out = std::fopen(path, "w")) {
+        std::fprintf(out, "frame,start_ms,cpu_ms,game_ms,stepped\n");
+        for (size_t i = 0; i < ms.size(); ++i)
+          std::fprintf(out, "%zu,%.3f,%.3f,%.3f,%d\n", i + kWarmFrames + 1, startedAt[i], ms[i], gameMs[i],
+                       int(stepped[i]));
+        std::fclose(out);
+      }
     state.counters["enemies"] = enemies;
     state.counters["kills"] = score.kills;
     state.counters["deaths"] = score.deaths;
@@ -167,9 +210,13 @@ void BM_GameFrame50Enemies(benchmark::State& state) {
     state.counters["worst_over_mean"] = worst / mean;
     state.counters["game_mean_ms"] = game.mean;
     state.counters["game_worst_over_mean"] = game.worst / game.mean;
+    state.counters["step_mean_ms"] = step.mean;
+    state.counters["step_worst_over_mean"] = step.worst / step.mean;
     state.counters["phone_share"] = game.mean * kPhoneSlowdown / kFrameMs;
     state.counters["allocs/frame"] = double(allocsAtEnd - allocsAtStart) / double(ms.size());
     state.counters["late_allocs/frame"] = double(allocsAtEnd - allocsAtHalf) / double(kMeasuredFrames / 2);
+    state.counters["game_late_allocs/frame"] =
+        double(allocsAtEnd - allocsAtHalf - (botAllocs - botAllocsAtHalf)) / double(kMeasuredFrames / 2);
   }
 }
 BENCHMARK(BM_GameFrame50Enemies)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -63,12 +63,10 @@ void EntityBase::ResetChains() {
 void EntityBase::CloseAttackWindows() {
   if (!castColliderHelpLooked_) {
     castColliderHelpLooked_ = true;
-    if (const engine::TypeInfo* type = engine::FindType("AnimatorCastColliderHelp"))
-      for (engine::Component* c : gameObject()->GetComponentsInChildren<engine::Component>(true))
-        if (c->GetTypeInfo().IsA(*type)) {
-          castColliderHelp_ = c;
-          break;
-        }
+    // Looked up at the first hit, which comes in the thick of a fight: the search builds no list.
+    static const std::string kHelper = "AnimatorCastColliderHelp";
+    if (const engine::TypeInfo* type = engine::FindType(kHelper))
+      castColliderHelp_ = gameObject()->GetComponentInChildren(*type, true);
   }
   if (castColliderHelp_) engine::CallMethod(*castColliderHelp_, "CloseAll");
 }

@@ -102,7 +102,9 @@ void RagdollHandling::Freeze() {
   if (!detachHandler) return;
   for (auto& rb : detachHandler->rigidPartCopies) {
     if (!rb || !rb->isActiveAndEnabled()) continue;
-    for (auto* c : rb->gameObject()->GetComponents<engine::Collider>()) c->SetEnabled(false);
+    // Walked in place: a settling corpse should not build a list per piece mid-fight.
+    for (auto& component : rb->gameObject()->components())
+      if (auto* c = dynamic_cast<engine::Collider*>(component.get()); c && c->IsAlive()) c->SetEnabled(false);
     rb->SetEnabled(false);
   }
 }

@@ -1,5 +1,7 @@
 #include "services/ObjectPooler.h"
 
+#include <algorithm>
+
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/reflect/Field.h"
@@ -56,6 +58,21 @@ void ObjectPooler::OnEnable() {
       if (engine::GameObject* copy = MakeCopy(pool.prefab, folder ? folder->transform() : nullptr)) queue.push(copy);
     poolDictionary[pool.prefab] = std::move(queue);
   }
+  PrewarmReturns();
+}
+
+// Every copy out of a pool may be on its way back at once (a sound per hit, a decal per
+// blow): the routine frames for that many delayed returns are made now, so the first big
+// fight does not make them one by one.
+void ObjectPooler::PrewarmReturns() {
+  size_t copies = 0;
+  for (const auto& entry : poolDictionary) copies += entry.second.size();
+  copies = std::min(copies, kMaxPrewarmedReturns);
+  if (copies <= prewarmedReturns_) return;
+  std::vector<engine::Routine> frames;
+  frames.reserve(copies);
+  for (size_t i = 0; i < copies; ++i) frames.push_back(ReturnCoroutine(nullptr, nullptr, 0.f));
+  prewarmedReturns_ = copies;
 }
 
 void ObjectPooler::Prewarm(engine::Prefab* poolItem, int count) {
@@ -67,6 +84,7 @@ void ObjectPooler::Prewarm(engine::Prefab* poolItem, int count) {
     if (!copy) return;
     it->second.push(copy);
   }
+  PrewarmReturns();
 }
 
 engine::GameObject* ObjectPooler::SpawnFromPool(engine::Prefab* poolItem, const engine::Vector3& position,

@@ -57,6 +57,10 @@ class ObjectPooler : public engine::Component {
 
  private:
   engine::GameObject* MakeCopy(engine::Prefab* prefab, engine::Transform* folder);
+  void PrewarmReturns();
+  /// Frames kept ready beyond this come as a fight needs them.
+  static constexpr size_t kMaxPrewarmedReturns = 1024;
+  size_t prewarmedReturns_ = 0;
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Type.h"
 
 namespace engine {
 
@@ -69,6 +70,15 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> component) {
   components_.push_back(std::move(component));
   if (scene_) scene_->OnComponentAttached(c);
   return c;
+}
+
+Component* GameObject::GetComponentInChildren(const TypeInfo& type, bool includeInactive) const {
+  if (!includeInactive && !activeInHierarchy_) return nullptr;
+  for (auto& c : components_)
+    if (!c->destroyRequested_ && c->GetTypeInfo().IsA(type)) return c.get();
+  for (int i = 0; i < transform_->childCount(); ++i)
+    if (Component* c = transform_->GetChild(i)->gameObject()->GetComponentInChildren(type, includeInactive)) return c;
+  return nullptr;
 }
 
 bool GameObject::SendMessage(const std::string& method, const MethodArg& arg) {

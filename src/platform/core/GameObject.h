@@ -76,6 +76,15 @@ class GameObject final : public Object {
   T* GetComponentInChildren(bool includeInactive = false) const;
   template <class T>
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  /// The same into `out` (emptied first), so a caller that searches often can keep one list.
+  template <class T>
+  void GetComponentsInChildren(bool includeInactive, std::vector<T*>& out) const {
+    out.clear();
+    CollectInChildren<T>(includeInactive, out);
+  }
+  /// The same search for a registered type (or one derived from it), for code that cannot name
+  /// the class; it builds no list on the way.
+  Component* GetComponentInChildren(const TypeInfo& type, bool includeInactive = false) const;
   /// Searches itself, then its ancestors.
   template <class T>
   T* GetComponentInParent() const;

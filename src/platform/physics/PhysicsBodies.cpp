@@ -39,7 +39,12 @@ void WorldImpl::AddCollider(Collider* c) {
     slot = int(colliderSlots.size());
     colliderSlots.emplace_back();
   }
-  colliderSlots[size_t(slot)] = std::make_unique<ColliderRecord>();
+  if (!spareColliders.empty()) {
+    colliderSlots[size_t(slot)] = std::move(spareColliders.back());
+    spareColliders.pop_back();
+  } else {
+    colliderSlots[size_t(slot)] = std::make_unique<ColliderRecord>();
+  }
   ColliderRecord* r = colliderSlots[size_t(slot)].get();
   r->collider = c;
   r->slot = slot;
@@ -89,19 +94,31 @@ void WorldImpl::RemoveCollider(Collider* c) {
   c->SetRecord(nullptr);
   if (r->shape) retiredShapes.push_back(std::move(r->shape));
   int slot = r->slot;
-  colliderSlots[size_t(slot)].reset();
+  *r = ColliderRecord{};
+  spareColliders.push_back(std::move(colliderSlots[size_t(slot)]));
   freeSlots.push_back(slot);
 }
 
 // Every live collider below `root` may now belong to a different body.
 void WorldImpl::MarkSubtreeDirty(GameObject* root) {
-  for (Collider* c : root->GetComponentsInChildren<Collider>(false))
+  root->GetComponentsInChildren<Collider>(false, colliderScratch);
+  for (Collider* c : colliderScratch)
     if (c->record()) MarkDirty(c->record());
 }
 
 void WorldImpl::AddBody(Rigidbody* rb) {
   if (rb->record()) return;
-  auto rec = std::make_unique<BodyRecord>();
+  std::unique_ptr<BodyRecord> rec;
+  if (!spareBodies.empty()) {
+    rec = std::move(spareBodies.back());
+    spareBodies.pop_back();
+  } else {
+    rec = std::make_unique<BodyRecord>();
+    // Room for the usual one or two colliders now, not when a dormant one first switches on
+    // (a ragdoll bone at its fighter's death).
+    rec->solids.reserve(2);
+    rec->triggers.reserve(2);
+  }
   rec->rb = rb;
   rec->index = int(bodies.size());
   rb->SetRecord(rec.get());
@@ -123,11 +140,13 @@ void WorldImpl::RemoveBody(Rigidbody* rb) {
     rb->storedVelocity = b->kinematic ? Vector3(0.f) : FromBt(b->body->getLinearVelocity());
     rb->storedAngularVelocity = b->kinematic ? Vector3(0.f) : FromBt(b->body->getAngularVelocity());
   }
-  for (ColliderRecord* c : std::vector<ColliderRecord*>(b->solids)) {
+  recordScratch.assign(b->solids.begin(), b->solids.end());
+  for (ColliderRecord* c : recordScratch) {
     DetachFromBody(c);
     MarkDirty(c);
   }
-  for (ColliderRecord* c : std::vector<ColliderRecord*>(b->triggers)) {
+  recordScratch.assign(b->triggers.begin(), b->triggers.end());
+  for (ColliderRecord* c : recordScratch) {
     RemoveStandalone(c);
     DetachFromBody(c);
     MarkDirty(c);
@@ -140,7 +159,16 @@ void WorldImpl::RemoveBody(Rigidbody* rb) {
     std::swap(bodies[size_t(i)], bodies.back());
     bodies[size_t(i)]->index = i;
   }
+  // Kept with its lists' room; the Bullet objects go (a rebuilt body starts from Bullet's defaults).
+  std::unique_ptr<BodyRecord> spare = std::move(bodies.back());
   bodies.pop_back();
+  std::vector<ColliderRecord*> solids = std::move(spare->solids), triggers = std::move(spare->triggers);
+  *spare = BodyRecord{};
+  solids.clear();
+  triggers.clear();
+  spare->solids = std::move(solids);
+  spare->triggers = std::move(triggers);
+  spareBodies.push_back(std::move(spare));
 }
 
 BodyRecord* WorldImpl::NearestBody(Collider* c) {
@@ -249,7 +277,10 @@ void WorldImpl::ApplyMotionType(BodyRecord* b) {
     // Bullet marks massless bodies static; a kinematic body must stay in the moving set.
     body->setCollisionFlags((body->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
                             btCollisionObject::CF_KINEMATIC_OBJECT);
-    body->forceActivationState(DISABLE_DEACTIVATION);
+    // One without a collider touches nothing (a living fighter's ragdoll bones, hundreds in a
+    // big fight): asleep, Bullet neither refreshes its bounds nor tracks its motion each step.
+    // Its pose is still pushed, and gaining a collider rebuilds it awake.
+    body->forceActivationState(b->hasShape ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     body->setInterpolationWorldTransform(body->getWorldTransform());
   } else {
     btScalar m = btScalar(std::max(rb->mass, 1e-4f));

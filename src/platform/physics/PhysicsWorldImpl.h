@@ -179,6 +179,12 @@ struct WorldImpl {
   std::vector<Event> events;
   std::vector<PendingExit> pendingExits, deliveringExits;
   std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;
+  // Records of colliders and bodies that left the world, kept for the next ones to join:
+  // pooled projectiles and a corpse's parts join and leave all fight long.
+  std::vector<std::unique_ptr<ColliderRecord>> spareColliders;
+  std::vector<std::unique_ptr<BodyRecord>> spareBodies;
+  std::vector<ColliderRecord*> recordScratch;
+  std::vector<Collider*> colliderScratch;
 
   bool LayersCollide(int a, int b) const;
 

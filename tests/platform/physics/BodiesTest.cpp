@@ -155,6 +155,49 @@ TEST_F(PhysicsTest, KinematicBodyPushesDynamicOnes) {
   EXPECT_EQ(rec->collisionEnters, 1);
 }
 
+TEST_F(PhysicsTest, AKinematicBodyThatGainsAColliderPushesLikeOneBuiltWithIt) {
+  // A body with nothing to touch waits outside the physics step, as a living fighter's bones do.
+  GameObject* pusher = Make("Pusher", Vector3(-2, 0, 0));
+  pusher->AddComponent<Rigidbody>()->SetKinematic(true);
+  auto* box = pusher->AddComponent<BoxCollider>();
+  box->SetEnabled(false);
+  Ball b = MakeBall(Vector3(0, 0, 0));
+  auto* rec = b.go->AddComponent<Recorder>();
+  Tick(3.f);  // long enough for the ball to fall asleep
+  box->SetEnabled(true);
+  for (int i = 0; i < 60; ++i) {
+    pusher->transform()->Translate(Vector3(0.05f, 0, 0));
+    engine.Tick(1.f / 60.f);
+  }
+  EXPECT_GT(b.go->transform()->position().x, pusher->transform()->position().x + 0.9f);
+  EXPECT_EQ(rec->collisionEnters, 1);
+}
+
+TEST_F(PhysicsTest, BodiesJoiningAfterOthersLeftBehaveAsTheirOwnSettingsSay) {
+  GameObject* floor = Make("Floor", Vector3(0, -0.5f, 0));
+  floor->AddComponent<BoxCollider>()->size = Vector3(20, 1, 20);
+  // Leavers of every kind: a kinematic body with a trigger below it, and a body switched
+  // off in the frame a setting changed.
+  GameObject* holder = Make("Holder", Vector3(5, 1, 0));
+  holder->AddComponent<Rigidbody>()->SetKinematic(true);
+  holder->AddComponent<BoxCollider>();
+  Make("Sensor", Vector3(5, 1, 0), holder->transform())->AddComponent<SphereCollider>()->isTrigger = true;
+  Ball changed = MakeBall(Vector3(-5, 3, 0));
+  Steps(2);
+  holder->SetActive(false);
+  changed.rb->SetMass(5.f);
+  changed.go->SetActive(false);
+  Ball b = MakeBall(Vector3(0, 3, 0), 1.f, true);
+  auto* rec = b.go->AddComponent<Recorder>();
+  GameObject* sensor = Make("Sensor", Vector3(0, 0.5f, 0));
+  sensor->AddComponent<Rigidbody>()->SetKinematic(true);
+  sensor->AddComponent<SphereCollider>()->isTrigger = true;
+  Tick(2.f);
+  EXPECT_NEAR(b.go->transform()->position().y, 0.5f, 0.05f);  // fell and came to rest on the floor
+  EXPECT_EQ(rec->collisionEnters, 1);
+  EXPECT_EQ(rec->triggerEnters, 1);
+}
+
 TEST_F(PhysicsTest, DynamicPoseWritesBackAndTransformMovesTeleport) {
   Ball b = MakeBall(Vector3(0, 10, 0), 1.f, true);
   Tick(0.5f);
