@@ -134,8 +134,8 @@ float TrapReach(TrapTelegraph* trap) {
 }
 
 // `direction` bent around a dangerous trap just ahead, so a walk does not lead into it.
-Vector2 AroundTraps(Vector3 me, Vector2 direction) {
-  for (TrapTelegraph* trap : Scene::FindObjectsOfType<TrapTelegraph>()) {
+Vector2 AroundTraps(Vector3 me, Vector2 direction, const std::vector<TrapTelegraph*>& traps) {
+  for (TrapTelegraph* trap : traps) {
     if (!Dangerous(trap)) continue;
     Vector3 at = trap->transform()->position();
     Vector2 to(at.x - me.x, at.z - me.z);
@@ -151,10 +151,10 @@ Vector2 AroundTraps(Vector3 me, Vector2 direction) {
 }
 
 // The way out of the nearest dangerous trap under or beside `me`, if any.
-std::optional<Vector2> TrapEscape(Vector3 me) {
+std::optional<Vector2> TrapEscape(Vector3 me, const std::vector<TrapTelegraph*>& traps) {
   std::optional<Vector2> way;
   float nearest = 1e9f;
-  for (TrapTelegraph* trap : Scene::FindObjectsOfType<TrapTelegraph>()) {
+  for (TrapTelegraph* trap : traps) {
     if (!Dangerous(trap)) continue;
     Vector3 at = trap->transform()->position();
     float reach = TrapReach(trap);
@@ -584,7 +584,8 @@ AutoplayBot::Perception AutoplayBot::Perceive() {
   }
   if (Incoming(p.me, shots_)) p.threatened = p.rangedThreat = true;
   p.threatened = Noticed(p.threatened, now);
-  p.trapEscape = TrapEscape(p.me);
+  Scene::FindObjectsOfType(traps_);
+  p.trapEscape = TrapEscape(p.me, traps_);
   if (!p.trapEscape) {
     trapSince_ = -1.f;
   } else if (trapSince_ < 0.f) {
@@ -784,7 +785,7 @@ void AutoplayBot::Act(const Choice& choice, const Perception& seen) {
       break;
     case Move::BreakAway:
     case Move::Approach:
-      Steer(AroundTraps(seen.me, choice.direction));
+      Steer(AroundTraps(seen.me, choice.direction, traps_));
       break;
     case Move::Attack:
       Steer({0, 0});

@@ -38,6 +38,7 @@ namespace game {
 
 class EntityStats;
 class EntityDataSO;
+class TrapTelegraph;
 
 /// What is left to knock off a fighter: its health and shield (each at least 0),
 /// summed wide so values near INT_MAX cannot overflow.
@@ -117,6 +118,7 @@ class AutoplayBot {
   int kills_ = 0, deaths_ = 0, levelsWon_ = 0;
   // Kept between frames so that looking around each frame allocates nothing.
   std::vector<engine::GameObject*> players_, enemies_, shots_, observed_;
+  std::vector<TrapTelegraph*> traps_;
   int64_t levelPlayerId_ = 0;  ///< a new player object means a new level's scene
   bool levelCounted_ = false;
   bool hasWinScreen_ = false;   ///< the level shows "WinUI" when won

@@ -21,16 +21,6 @@ void BarCutFallDown::Awake() {
   rectTransform = GetComponent<engine::RectTransform>();
   image = GetComponent<engine::Image>();
   if (image) color = image->color;
-  authoredFallDownTimer_ = fallDownTimer;
-  authoredFadeTimer_ = fadeTimer;
-  authoredColor_ = color;
-}
-
-void BarCutFallDown::Rearm() {
-  fallDownTimer = authoredFallDownTimer_;
-  fadeTimer = authoredFadeTimer_;
-  color = authoredColor_;
-  if (image) image->color = color;
 }
 
 void BarCutFallDown::Update() {
@@ -43,11 +33,7 @@ void BarCutFallDown::Update() {
   if (fadeTimer >= 0.f) return;
   color.a -= 5.f * dt;
   if (image) image->color = color;
-  if (color.a > 0.f) return;
-  if (keptByBar)
-    gameObject()->SetActive(false);
-  else
-    engine::Destroy(gameObject());
+  if (color.a <= 0.f) engine::Destroy(gameObject());
 }
 
 }  // namespace game

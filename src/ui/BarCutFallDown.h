@@ -1,6 +1,5 @@
 // BarCutFallDown: a piece broken off a bar. It hangs for a moment, falls, fades
-// and then removes itself: a piece its bar keeps for the next hit is put away
-// instead, and comes back as it was made.
+// and then removes itself.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -23,16 +22,6 @@ class BarCutFallDown : public engine::Component {
 
   void Awake() override;
   void Update() override;
-
-  /// Set by the bar that made it: a finished piece is deactivated for reuse, not destroyed.
-  bool keptByBar = false;
-  /// Hanging, opaque and with its authored timers again, ready to break off once more.
-  void Rearm();
-
- private:
-  float authoredFallDownTimer_ = 0.f;
-  float authoredFadeTimer_ = 0.f;
-  engine::Color authoredColor_ = engine::Color::white();
 };
 
 }  // namespace game

@@ -5,7 +5,6 @@
 #include "platform/core/Transform.h"
 #include "platform/reflect/Field.h"
 #include "platform/ui/RectTransform.h"
-#include "ui/BarCutFallDown.h"
 
 namespace game {
 
@@ -23,32 +22,13 @@ void BarScript::OnDamaged(float damage, float maxHealth, float newHealth) {
   const float before = uiFill->fillAmount;
   uiFill->fillAmount = maxHealth > 0.f ? newHealth / maxHealth : 0.f;
   if (!damagedBarTemplate) return;
-  engine::GameObject* piece = NextPiece();
-  if (!piece) return;
-  // Height and width scale come from the template: a piece broken off before has fallen since.
-  piece->transform()->SetLocalScale({damagedBarTemplate->localScale().x, 1.f, 0.f});
-  auto* templateRect = damagedBarTemplate->gameObject()->GetComponent<engine::RectTransform>();
-  if (auto* rect = piece->GetComponent<engine::RectTransform>())
-    rect->SetAnchoredPosition({uiFill->fillAmount * float(barWidth),
-                               templateRect ? templateRect->anchoredPosition().y : rect->anchoredPosition().y});
-  if (auto* image = piece->GetComponent<engine::Image>()) image->fillAmount = before - uiFill->fillAmount;
-}
-
-engine::GameObject* BarScript::NextPiece() {
-  for (auto& kept : pieces_)
-    if (kept && !kept->gameObject()->activeSelf()) {
-      kept->Rearm();
-      kept->gameObject()->SetActive(true);
-      return kept->gameObject();
-    }
   engine::GameObject* piece = engine::Instantiate(*damagedBarTemplate->gameObject(), transform());
-  if (!piece) return nullptr;
   piece->SetActive(true);
-  if (auto* fall = piece->GetComponent<BarCutFallDown>()) {
-    fall->keptByBar = true;
-    pieces_.emplace_back(fall);
-  }
-  return piece;
+  engine::Transform* t = piece->transform();
+  t->SetLocalScale({t->localScale().x, 1.f, 0.f});
+  if (auto* rect = piece->GetComponent<engine::RectTransform>())
+    rect->SetAnchoredPosition({uiFill->fillAmount * float(barWidth), rect->anchoredPosition().y});
+  if (auto* image = piece->GetComponent<engine::Image>()) image->fillAmount = before - uiFill->fillAmount;
 }
 
 void BarScript::SetFillAmount(float value) {

@@ -135,26 +135,6 @@ TEST_F(BarTest, EachHitBreaksOffThePieceItCostAndThePiecesFallFadeAndGo) {
   EXPECT_TRUE(Pieces().empty());
 }
 
-TEST_F(BarTest, AFadedPieceBreaksOffAgainAsNew) {
-  bar->OnDamaged(3, 10, 7);
-  Tick(0.8f);  // hung, fell and faded
-  ASSERT_TRUE(Pieces().empty());
-  bar->OnDamaged(2, 10, 5);
-  auto pieces = Pieces();
-  ASSERT_EQ(pieces.size(), 1u);
-  // The faded piece came back instead of a new copy.
-  EXPECT_EQ(bar->GetComponentsInChildren<game::BarCutFallDown>(true).size(), 2u);
-  auto* rect = engine::RectOf(pieces[0]);
-  EXPECT_NEAR(rect->anchoredPosition().x, 0.5f * 160.f, 1e-3f);
-  EXPECT_FLOAT_EQ(rect->anchoredPosition().y, 3.f);  // where the template hangs, not where it fell to
-  EXPECT_NEAR(pieces[0]->image->fillAmount, 0.2f, 1e-5f);
-  EXPECT_FLOAT_EQ(pieces[0]->image->color.a, 1.f);
-  Tick(0.1f);
-  EXPECT_FLOAT_EQ(rect->anchoredPosition().y, 3.f);  // hanging again before it falls
-  Tick(0.7f);
-  EXPECT_TRUE(Pieces().empty());
-}
-
 class CullerTest : public testing_support::EngineTest {
  protected:
   engine::PhysicsWorld physics{engine};

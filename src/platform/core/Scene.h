@@ -47,6 +47,9 @@ class Scene {
   static T* FindObjectOfType(bool includeInactive = false);
   template <class T>
   static std::vector<T*> FindObjectsOfType(bool includeInactive = false);
+  /// The same into `out` (cleared first), so a caller that asks every frame allocates nothing.
+  template <class T>
+  static void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false);
   /// Every object tagged `tag` that is active in the hierarchy.
   static std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag);
   /// The same into `out` (cleared first), so a caller that asks every frame allocates nothing.
@@ -124,13 +127,20 @@ T* Scene::FindObjectOfType(bool includeInactive) {
 template <class T>
 std::vector<T*> Scene::FindObjectsOfType(bool includeInactive) {
   std::vector<T*> out;
+  FindObjectsOfType(out, includeInactive);
+  return out;
+}
+
+template <class T>
+void Scene::FindObjectsOfType(std::vector<T*>& out, bool includeInactive) {
+  out.clear();
   Scene* s = Active();
-  if (!s) return out;
+  if (!s) return;
   for (auto& go : s->objects_) {
     if (!go || go->isDestroyRequested() || (!includeInactive && !go->activeInHierarchy())) continue;
-    for (T* t : go->GetComponents<T>()) out.push_back(t);
+    for (auto& c : go->components())
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyRequested_) out.push_back(t);
   }
-  return out;
 }
 
 /// Destroys an object or component at the end of the frame (after `delay` scaled seconds when given).
