@@ -88,9 +88,11 @@ TEST_F(ArenaTest, ACombatRoomLocksReleasesWavesInTurnAndOpensOnTheWin) {
     Tick(spawner->spawntime + 0.2f);
     released += waves[w]->EnemiesInWave;
     ASSERT_EQ(int(spawner->PrefabsSpawned.size()), released) << "wave " << w << " comes whole, and alone";
-    for (const auto& e : spawner->PrefabsSpawned)
-      if (e && e->GetComponent<EntityStats>()->isAlive)
+    for (const auto& e : spawner->PrefabsSpawned) {
+      if (e && e->GetComponent<EntityStats>()->isAlive) {
         EXPECT_EQ(e->GetComponent<AIBasicMovement>()->myTarget.get(), player->transform());
+      }
+    }
     // Wiping out all but one keeps the next wave back.
     while (Alive(*spawner) > 1) {
       KillOne(*spawner);

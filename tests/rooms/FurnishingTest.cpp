@@ -74,7 +74,9 @@ TEST_F(ArenaTest, GrownRoomsCarrySwitchedOnTrapsPropsAndChips) {
   EXPECT_GT(trapsOn, 0);
   EXPECT_GT(props, 0);
   EXPECT_GT(decoration, 0);
-  if (chipRooms > 0) EXPECT_GE(chips, 3 * chipRooms) << "each chip room offers its three chips";
+  if (chipRooms > 0) {
+    EXPECT_GE(chips, 3 * chipRooms) << "each chip room offers its three chips";
+  }
 }
 
 }  // namespace

@@ -73,7 +73,9 @@ TEST_F(PhysicsTest, EventMatrixOfBodyKinds) {
       Recorder* r = go->GetComponent<Recorder>();
       EXPECT_EQ(r->triggerEnters, c.expect == Trigger ? 1 : 0) << go->name;
       EXPECT_EQ(r->collisionEnters, c.expect == Collide ? 1 : 0) << go->name;
-      if (c.expect == Trigger) EXPECT_GE(r->triggerStays, 1) << go->name;
+      if (c.expect == Trigger) {
+        EXPECT_GE(r->triggerStays, 1) << go->name;
+      }
     }
     DestroyImmediate(a);
     DestroyImmediate(b);
@@ -164,10 +166,11 @@ TEST_F(PhysicsTest, DisableDeactivateAndReactivateSendExitsAndEntersAgain) {
     Steps(2);
     EXPECT_EQ(targetRec->log, (std::vector<std::string>{"exit Volume", "enter Volume"}));
     // The volume's own object hears its exit only while it stays active.
-    if (std::string(c.name) == "collider disabled")
+    if (std::string(c.name) == "collider disabled") {
       EXPECT_EQ(volumeRec->log, (std::vector<std::string>{"exit Target", "enter Target"}));
-    else if (std::string(c.name) == "object deactivated")
+    } else if (std::string(c.name) == "object deactivated") {
       EXPECT_EQ(volumeRec->log, (std::vector<std::string>{"enter Target"}));
+    }
   }
 
   // Destroyed while touching: the survivor is not handed a dead collider.

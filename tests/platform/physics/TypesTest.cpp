@@ -15,7 +15,8 @@ TEST_F(PhysicsTest, FieldsReadFromDataAndWriteBack) {
   go->SetActive(false);
   auto* rb = go->AddComponent<Rigidbody>();
   auto* capsule = go->AddComponent<CapsuleCollider>();
-  JsonContext ctx{"prefabs/fighter.json"};
+  JsonContext ctx;
+  ctx.file = "prefabs/fighter.json";
   EXPECT_TRUE(ReadFields(*rb, Json::parse(R"({"type": "Rigidbody", "mass": 70, "isKinematic": true,
       "constraints": 112, "collisionDetectionMode": "ContinuousDynamic"})"),
                          ctx, "Fighter/Rigidbody"));

@@ -151,7 +151,9 @@ TEST_F(SceneManagerTest, ALargeSceneSwapsOverHeldFramesInTheOrderOfAOneFrameSwap
   int frames = 0;
   for (; !op->isDone && frames < 20; ++frames) {
     Frames(1);
-    if (!op->isDone) EXPECT_TRUE(engine.framesHeld());
+    if (!op->isDone) {
+      EXPECT_TRUE(engine.framesHeld());
+    }
   }
   ASSERT_TRUE(op->isDone);
   EXPECT_FALSE(op->failed);
