@@ -203,34 +203,48 @@ void UISystem::BuildItems() {
   for (Canvas* canvas : RootCanvases()) walker.Walk(canvas->transform(), false, Rect{});
 }
 
-std::vector<Graphic*> UISystem::RaycastAll(Vector2 p) {
+std::vector<Graphic*> UISystem::RaycastAll(Vector2 p) { return RaycastInto(p); }
+
+const std::vector<Graphic*>& UISystem::RaycastInto(Vector2 p) {
   Layout();
   BuildItems();
-  std::vector<Graphic*> hits;
+  hits_.clear();
   for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
     Graphic* g = it->graphic;
     if (!g->raycastTarget || (it->clipped && !it->clip.Contains(p))) continue;
     RectTransform* rt = g->rectTransform();
-    if (rt && rt->ContainsScreenPoint(p)) hits.push_back(g);
+    if (rt && rt->ContainsScreenPoint(p)) hits_.push_back(g);
   }
-  return hits;
+  return hits_;
 }
 
 PointerHandler* UISystem::HandlerAt(Vector2 p) {
-  std::vector<Graphic*> hits = RaycastAll(p);
+  const std::vector<Graphic*>& hits = RaycastInto(p);
   return hits.empty() ? nullptr : HandlerAbove(hits.front()->gameObject());
 }
 
+std::vector<std::pair<int, std::unique_ptr<UISystem::PointerState>>>::iterator UISystem::FindPointer(int id) {
+  return std::find_if(pointers_.begin(), pointers_.end(), [id](const auto& held) { return held.first == id; });
+}
+
 PointerHandler* UISystem::PressedBy(int pointerId) const {
-  auto it = pointers_.find(pointerId);
-  return it == pointers_.end() ? nullptr : it->second->handler.get();
+  for (const auto& [id, state] : pointers_)
+    if (id == pointerId) return state->handler.get();
+  return nullptr;
 }
 
 void UISystem::Press(int id, Vector2 p) {
-  if (pointers_.count(id)) Release(id, p);  // a lost release: finish the old press first
-  std::vector<Graphic*> hits = RaycastAll(p);
+  if (FindPointer(id) != pointers_.end()) Release(id, p);  // a lost release: finish the old press first
+  const std::vector<Graphic*>& hits = RaycastInto(p);
   if (hits.empty()) return;
-  auto state = std::make_unique<PointerState>();
+  std::unique_ptr<PointerState> state;
+  if (spareStates_.empty()) {
+    state = std::make_unique<PointerState>();
+  } else {
+    state = std::move(spareStates_.back());
+    spareStates_.pop_back();
+    *state = PointerState{};
+  }
   state->pressPosition = state->last = p;
   PointerHandler* handler = HandlerAbove(hits.front()->gameObject());
   if (handler) {
@@ -243,11 +257,11 @@ void UISystem::Press(int id, Vector2 p) {
   }
   // Even a press on a plain graphic keeps the pointer, so it cannot reach
   // whatever lies below by sliding there.
-  pointers_[id] = std::move(state);
+  pointers_.emplace_back(id, std::move(state));
 }
 
 void UISystem::Move(int id, Vector2 p) {
-  auto it = pointers_.find(id);
+  auto it = FindPointer(id);
   if (it == pointers_.end()) return;
   PointerState& s = *it->second;
   PointerEventData e{id, p, s.pressPosition, p - s.last};
@@ -278,10 +292,15 @@ void UISystem::Move(int id, Vector2 p) {
 }
 
 void UISystem::Release(int id, Vector2 p) {
-  auto it = pointers_.find(id);
+  auto it = FindPointer(id);
   if (it == pointers_.end()) return;
   std::unique_ptr<PointerState> s = std::move(it->second);
   pointers_.erase(it);
+  struct KeepForNextPress {
+    std::vector<std::unique_ptr<PointerState>>& spares;
+    std::unique_ptr<PointerState>& state;
+    ~KeepForNextPress() { spares.push_back(std::move(state)); }
+  } keep{spareStates_, s};
   PointerHandler* h = s->handler.get();
   if (!h) return;
   PointerEventData e{id, p, s->pressPosition, p - s->last};
@@ -312,7 +331,7 @@ void UISystem::Route() {
         break;
       case K::MouseWheel:
         if (!mouseForInspector) {
-          std::vector<Graphic*> hits = RaycastAll(Input::mousePosition());
+          const std::vector<Graphic*>& hits = RaycastInto(Input::mousePosition());
           if (!hits.empty())
             if (PointerHandler* h = DragHandlerAbove(hits.front()->transform())) h->OnScroll(e.position);
         }
@@ -327,9 +346,11 @@ void UISystem::Route() {
         Release(e.fingerId, e.position);
         break;
       case K::ReleaseAll: {
-        std::vector<std::pair<int, Vector2>> held;
-        for (auto& [id, s] : pointers_) held.push_back({id, s->last});
-        for (auto& [id, at] : held) Release(id, at);
+        // In id order, as a finger lifted first would be.
+        releasing_.clear();
+        for (auto& [id, s] : pointers_) releasing_.push_back({id, s->last});
+        std::sort(releasing_.begin(), releasing_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (auto& [id, at] : releasing_) Release(id, at);
         break;
       }
       default:

@@ -105,7 +105,15 @@ class UISystem {
   std::vector<Item> items_;
   std::vector<Canvas*> roots_;
   std::vector<Selectable*> selectables_;  // on the canvases' active objects, found by BuildItems
-  std::map<int, std::unique_ptr<PointerState>> pointers_;
+  // Held pointers by id, and the states of released ones kept for the next press:
+  // a tap allocates nothing once as many fingers as ever were down at once have been.
+  std::vector<std::pair<int, std::unique_ptr<PointerState>>> pointers_;
+  std::vector<std::unique_ptr<PointerState>> spareStates_;
+  std::vector<Graphic*> hits_;  // RaycastInto's answer, kept between calls
+  std::vector<std::pair<int, Vector2>> releasing_;
+  std::vector<std::pair<int, std::unique_ptr<PointerState>>>::iterator FindPointer(int id);
+  /// RaycastAll into hits_.
+  const std::vector<Graphic*>& RaycastInto(Vector2 screenPoint);
   std::function<void(ImDrawData*)> presenter_;
   struct InspectorState;
   std::unique_ptr<InspectorState> inspector_;
