@@ -6,6 +6,7 @@
 #include "platform/reflect/Json.h"
 #include "platform/reflect/JsonText.h"
 #include "platform/storage/DataFolder.h"
+#include "platform/storage/FileWriter.h"
 #include "platform/storage/Files.h"
 #include "platform/storage/Nrbf.h"
 
@@ -52,13 +53,15 @@ void PersistentSO::LoadAll() {
     const auto path = FilePath(i);
     // A defective file is moved aside, so the next save cannot destroy what is left in it.
     auto reject = [&](const std::string& why) {
+      engine::file_writer::Flush();  // the file on disk is the one set aside
       auto aside = engine::KeepBrokenFile(path);
       engine::LogWarning(
           path.string() + ": " + why + "; " + asset->name + " keeps its values; " +
           (aside.empty() ? "the file could not be kept aside" : "the file is kept as " + aside.string()));
     };
     std::string bytes, error;
-    engine::ReadStatus status = engine::ReadFileLimited(path, kMaxFileSize, bytes, &error);
+    // A save of this file still on its way to the disk reads as what it saves.
+    engine::ReadStatus status = engine::file_writer::Read(path, kMaxFileSize, bytes, &error);
     if (status == engine::ReadStatus::Missing) continue;
     if (status != engine::ReadStatus::Ok) {
       reject(error);
@@ -84,20 +87,17 @@ void PersistentSO::LoadAll() {
 }
 
 void PersistentSO::SaveAll() {
+  // Written on the writer thread: a scene change saves every listed asset, and
+  // syncing each file would hold that frame for as long as the disk takes.
+  const uint64_t pass = engine::file_writer::NewGroup();
   for (size_t i = 0; i < objectsToPersist.size(); ++i) {
     engine::DataAsset* asset = objectsToPersist[i];
     if (!asset) continue;
     const auto path = FilePath(i);
     engine::JsonContext ctx = ContextFor(path);
-    std::string error;
-    if (!engine::WriteFileAtomic(
-            path,
-            engine::EncodeNrbfString(
-                engine::WriteFields(*asset, ctx).dump(-1, ' ', false, engine::Json::error_handler_t::replace)),
-            &error)) {
-      engine::LogWarning(path.string() + ": cannot save " + asset->name + " (" + error + ")");
-      return;
-    }
+    std::string bytes = engine::EncodeNrbfString(
+        engine::WriteFields(*asset, ctx).dump(-1, ' ', false, engine::Json::error_handler_t::replace));
+    engine::file_writer::Queue(path, bytes, asset->name, pass);
   }
 }
 

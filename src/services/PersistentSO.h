@@ -34,7 +34,8 @@ class PersistentSO : public engine::Component {
   std::filesystem::path FilePath(size_t index) const;
   /// Reads every asset whose file exists; a bad file is logged and skipped.
   void LoadAll();
-  /// Writes every asset; stops at the first file that cannot be written.
+  /// Writes every asset, on the writer thread (engine::file_writer); the pass stops
+  /// at the first file that cannot be written. A LoadAll after it reads what it saved.
   void SaveAll();
 };
 

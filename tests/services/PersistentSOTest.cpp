@@ -10,6 +10,7 @@
 #include "platform/reflect/AssetDatabase.h"
 #include "platform/reflect/TestTypes.h"
 #include "platform/storage/DataFolder.h"
+#include "platform/storage/FileWriter.h"
 #include "platform/storage/Nrbf.h"
 #include "services/PersistentSO.h"
 #include "services/ServiceTypes.h"
@@ -25,6 +26,7 @@ using testing_support::LogCapture;
 namespace {
 
 std::string Slurp(const std::filesystem::path& p) {
+  file_writer::Flush();
   std::ifstream in(p, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
@@ -196,9 +198,31 @@ TEST_F(PersistentSOTest, AFailedSaveEndsThePassAndKeepsEarlierFiles) {
   std::filesystem::create_directory(dataDir / "Fail_1.pso");  // cannot be replaced by a file
   LogCapture log;
   p->SaveAll();
+  file_writer::Flush();
   EXPECT_TRUE(std::filesystem::is_regular_file(dataDir / "Fail_0.pso"));
   ASSERT_EQ(log.lines().size(), 1u);
   EXPECT_NE(log.lines()[0].find("Fail_1.pso: cannot save b"), std::string::npos) << log.lines()[0];
+}
+
+TEST_F(PersistentSOTest, SavesGoToTheDiskLaterButALoadSeesThemAtOnce) {
+  auto* a = Make<IntSO>("a");
+  PersistentSO* p = Persister("Burst", {a});
+  // A burst of saves of one file: the newest is what a load reads, with no wait
+  // for the disk in between, and what the file holds once the writer is done.
+  for (int k = 1; k <= 40; ++k) {
+    a->Integer = k;
+    p->SaveAll();
+  }
+  a->Integer = 0;
+  p->LoadAll();
+  EXPECT_EQ(a->Integer, 40);
+  EXPECT_EQ(DecodeNrbfString(Slurp(dataDir / "Burst_0.pso")), "{\"Name\":\"\",\"Integer\":40}");
+  // Leaving the scene saves and entering the next loads, in the same frame.
+  a->Integer = 41;
+  p->gameObject()->SetActive(false);
+  a->Integer = 0;
+  Persister("Burst", {a});  // enabling loads
+  EXPECT_EQ(a->Integer, 41);
 }
 
 TEST_F(PersistentSOTest, SaveOnStartLoadsAgainWhenFirstActive) {

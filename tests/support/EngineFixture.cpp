@@ -6,6 +6,7 @@
 
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/storage/FileWriter.h"
 
 namespace testing_support {
 
@@ -24,15 +25,15 @@ void EngineTest::SetUp() {
   engine::Time::Reset();
   engine::Random::InitState(12345);
   scene = engine.SetScene(std::make_unique<engine::Scene>("Test"));
-  dataDir = std::filesystem::temp_directory_path() /
-            ("brawler-test-" + std::to_string(::getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  dataDir = std::filesystem::temp_directory_path() / ("brawler-test-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
   std::filesystem::remove_all(dataDir);
   std::filesystem::create_directories(dataDir);
 }
 
 void EngineTest::TearDown() {
   engine.SetScene(nullptr);
+  engine::file_writer::Flush();  // saves still under way land before their folder goes
   std::error_code ec;
   std::filesystem::remove_all(dataDir, ec);
 }

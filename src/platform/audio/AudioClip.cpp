@@ -21,6 +21,14 @@ struct RenderQueue {
   std::mutex mutex;
   std::condition_variable wake;
   std::vector<AudioClip*> clips;
+  // The first `asked` clips were asked for by a play, in the order asked.
+  size_t asked = 0;
+  void Erase(const AudioClip* clip) {
+    auto it = std::find(clips.begin(), clips.end(), clip);
+    if (it == clips.end()) return;
+    if (size_t(it - clips.begin()) < asked) --asked;
+    clips.erase(it);
+  }
 };
 RenderQueue& Queue() {
   static RenderQueue queue;
@@ -50,10 +58,11 @@ void AudioClip::SetSamples(std::vector<float> newSamples, int newFrequency) {
   streamLength_ = 0;
 }
 
-void AudioClip::DeferSamples() {
+void AudioClip::DeferSamples(int64_t length) {
   {
     std::lock_guard lock(deferred_.mutex);
     samples.clear();
+    deferredLength_ = length;
     deferred_.pending.store(true, std::memory_order_release);
   }
   RenderQueue& q = Queue();
@@ -66,7 +75,7 @@ void AudioClip::CancelDeferred() {
   RenderQueue& q = Queue();
   {
     std::lock_guard lock(q.mutex);
-    q.clips.erase(std::remove(q.clips.begin(), q.clips.end(), this), q.clips.end());
+    q.Erase(this);
   }
   // Waits out a render the worker has in hand.
   std::lock_guard lock(deferred_.mutex);
@@ -85,10 +94,23 @@ void AudioClip::EnsureSamples() const {
   {
     RenderQueue& q = Queue();
     std::lock_guard lock(q.mutex);
-    q.clips.erase(std::remove(q.clips.begin(), q.clips.end(), self), q.clips.end());
+    q.Erase(self);
   }
   std::lock_guard lock(deferred_.mutex);
   self->RenderIfPending();
+}
+
+void AudioClip::RequestSamples() const {
+  if (samplesReady()) return;
+  auto* self = const_cast<AudioClip*>(this);
+  RenderQueue& q = Queue();
+  std::lock_guard lock(q.mutex);
+  auto it = std::find(q.clips.begin(), q.clips.end(), self);
+  // Not queued: the worker has it in hand already.
+  if (it == q.clips.end() || size_t(it - q.clips.begin()) < q.asked) return;
+  // After the clips asked for before it.
+  std::rotate(q.clips.begin() + ptrdiff_t(q.asked), it, it + 1);
+  ++q.asked;
 }
 
 ClipRenderWorker::ClipRenderWorker() : thread_([this] { Run(); }) {}
@@ -114,7 +136,7 @@ void ClipRenderWorker::Run() {
     q.wake.wait(lock, [&] { return stop_.load() || !q.clips.empty(); });
     if (stop_) return;
     AudioClip* clip = q.clips.front();
-    q.clips.erase(q.clips.begin());
+    q.Erase(clip);
     std::lock_guard clipLock(clip->deferred_.mutex);
     lock.unlock();
     clip->RenderIfPending();

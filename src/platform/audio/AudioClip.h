@@ -1,10 +1,14 @@
 // AudioClip: mono PCM samples in memory, with optional loop points. Clips are
 // data assets: they live as long as the program and are shared by plain pointer.
 //
-// A synthesised clip makes its samples when first needed rather than while the
-// assets load, so start-up does not wait on the synthesiser: its samples are
-// made by whichever comes first, a play (EnsureSamples) or the background worker
-// the host starts after the first frame (ClipRenderWorker).
+// A synthesised clip makes its samples after the assets load, on the background
+// worker the host starts with the game (ClipRenderWorker), so neither start-up
+// nor a frame waits on the synthesiser. Its length and loop points are known
+// from the asset at once: what the game sees of a clip (how long it plays, when
+// a one-shot ends) never depends on when its samples became ready. A device
+// that needs the samples asks for them (RequestSamples: the clip goes first in
+// the worker's queue) and starts the voice once they are made; tools and tests
+// make them on the spot (EnsureSamples).
 //
 // A streamed clip (music) holds no samples at all: a device that plays it opens
 // a ClipStream and asks it for the next piece as the queued ones are heard (the
@@ -61,23 +65,28 @@ class AudioClip : public DataAsset {
   }
   /// Makes the samples now if they are still to be made; safe from any thread.
   void EnsureSamples() const;
-  /// False while a deferred clip's samples are still to be made.
+  /// Has the worker make the samples before any other clip's; returns at once.
+  void RequestSamples() const;
+  /// False while a deferred clip's samples (a streamed clip's score) are still to be made.
   bool samplesReady() const { return !deferred_.pending.load(std::memory_order_acquire); }
 
+  /// The length in samples, known whether or not the samples are made yet.
   int64_t sampleCount() const {
-    EnsureSamples();
-    return streamLength_ > 0 && samples.empty() ? streamLength_ : int64_t(samples.size());
+    if (streamLength_ > 0) return streamLength_;
+    // `samples` belongs to the worker until the clip is ready.
+    if (!samplesReady()) return deferredLength_;
+    return int64_t(samples.size());
   }
   /// True when the clip is heard through OpenStream instead of its samples.
-  bool streamed() const {
+  bool streamed() const { return streamLength_ > 0; }
+  /// A reader from `startSample` on (made ready first); null for a clip that is not streamed.
+  std::unique_ptr<ClipStream> OpenStream(int64_t startSample) const {
+    if (!streamed()) return nullptr;
     EnsureSamples();
-    return streamLength_ > 0 && samples.empty();
+    return OpenReadyStream(startSample);
   }
-  /// A reader from `startSample` on; null for a clip that is not streamed.
-  virtual std::unique_ptr<ClipStream> OpenStream(int64_t /*startSample*/) const { return nullptr; }
   /// Seconds.
   float length() const { return frequency > 0 ? float(sampleCount()) / float(frequency) : 0.f; }
-  // The loop points of a deferred clip are set when its samples are made.
   int64_t LoopEndSample() const {
     const int64_t count = sampleCount();
     return loopEnd > 0 && loopEnd <= count ? loopEnd : count;
@@ -92,16 +101,21 @@ class AudioClip : public DataAsset {
   void SetSamples(std::vector<float> newSamples, int newFrequency);
 
  protected:
-  /// Leaves the samples to RenderDeferred, run on first need or by the worker.
-  void DeferSamples();
-  /// Makes a deferred clip's samples (assign `samples` and the loop points
-  /// directly: no device can hold the clip yet). Runs once, on any thread.
+  /// Leaves the samples to RenderDeferred, run by the worker or on first need.
+  /// `length` is the sample count they will have; the loop points are set before.
+  void DeferSamples(int64_t length);
+  /// Makes a deferred clip's samples (assign `samples` directly: no device can hold
+  /// the clip yet; the length and loop points are already set). Runs once, on any thread.
   virtual void RenderDeferred() {}
+  /// OpenStream of a streamed clip whose samples are ready.
+  virtual std::unique_ptr<ClipStream> OpenReadyStream(int64_t /*startSample*/) const { return nullptr; }
   /// Called first in the destructor of a class that defers: the worker must let
   /// go of the clip before the part that renders is gone.
   void CancelDeferred();
   /// Length in samples of a clip that streams instead of holding its samples.
   int64_t streamLength_ = 0;
+  /// Length in samples of a clip whose samples are still to be made.
+  int64_t deferredLength_ = 0;
 
  private:
   friend class ClipRenderWorker;
@@ -118,8 +132,8 @@ class AudioClip : public DataAsset {
 };
 
 /// Makes every deferred clip's samples on a thread of its own, one clip after
-/// another, so a sound's first play does not stall a frame. Stops (after the
-/// clip in hand) when destroyed.
+/// another (those asked for first), so a sound's first play does not stall a
+/// frame. Stops (after the clip in hand) when destroyed.
 class ClipRenderWorker {
  public:
   ClipRenderWorker();

@@ -67,8 +67,27 @@ void AudioDevice::Play(AudioSource& source, double startSeconds) {
   }
   source.voiceClip_ = source.clip;
   source.position_ = startSeconds;
+  source.awaitingSamples_ = false;
+  if (waitsForSamples_ && !source.clip->samplesReady()) {
+    source.clip->RequestSamples();
+    source.awaitingSamples_ = true;
+    source.waitStart_ = clock_;
+    source.requestedStart_ = startSeconds;
+    return;
+  }
   source.voice_ =
       StartVoice(source, startSeconds, source.EffectiveGain(listenerPosition_), EffectivePitch(source.pitch));
+}
+
+void AudioDevice::StartLate(AudioSource& s) {
+  s.awaitingSamples_ = false;
+  double at = s.position_;  // a loop joins where it has got to
+  if (!s.loop) {
+    if (clock_ - s.waitStart_ > kLateOneShotSeconds) return;  // too late to be heard: it ends silently
+    at = s.requestedStart_;
+  }
+  s.voice_ = StartVoice(s, at, s.EffectiveGain(listenerPosition_), EffectivePitch(s.pitch));
+  if (s.voice_) s.position_ = at;
 }
 
 void AudioDevice::Stop(AudioSource& source) {
@@ -86,6 +105,7 @@ void AudioDevice::Remove(AudioSource& source) {
   source.playingIndex_ = -1;
   source.voice_ = 0;
   source.voiceClip_ = nullptr;
+  source.awaitingSamples_ = false;
 }
 
 void AudioDevice::Finish(AudioSource& source) {
@@ -115,6 +135,7 @@ void AudioDevice::AdvanceVirtually(AudioSource& s, float seconds) {
 }
 
 void AudioDevice::Update(float seconds) {
+  clock_ += double(seconds);
   Vector3 forward(0, 0, 1), up(0, 1, 0);
   listenerPosition_ = Vector3(0);
   if (AudioListener* listener = AudioListener::Current()) {
@@ -132,6 +153,7 @@ void AudioDevice::Update(float seconds) {
       Finish(s);  // a new clip waits for the next Play
       continue;
     }
+    if (s.awaitingSamples_ && s.clip->samplesReady()) StartLate(s);
     double seek = -1;
     if (s.time != s.reportedTime_) {
       // A seek past the end finishes a one-shot and wraps a loop, as playing on there would.

@@ -5,11 +5,20 @@
 // Back ends:
 //   null      no sound at all (headless runs, tests): keeps every source's state
 //             and advances its position in real time, looping and stopping as a
-//             mixer would.
+//             mixer would. It needs no samples, only the clips' lengths.
 //   OpenAL    the sound card through OpenAL Soft; streamed clips (music) are
 //             made and queued on a thread of the device's own (OpenALStreamer).
 //   loopback  OpenAL Soft mixing into memory (ALC_SOFT_loopback): each audio
 //             update renders that frame's samples, which tests can inspect.
+//
+// A clip played before the worker made its samples (AudioClip) never holds the
+// frame: the sound card's device asks for it first and the source plays on
+// virtually, so its position and end are what they would have been. Once the
+// samples are there a loop (music, ambience) is heard from where it has got to;
+// a one-shot is heard from its start if that is at most kLateOneShotSeconds late,
+// and not at all if later: a hit heard a moment late goes unnoticed, one heard
+// long after the blow sounds wrong. The loopback device makes the samples the
+// moment a clip plays (tests record exactly what was played) unless told to wait.
 //
 // Create a device after the Engine and destroy it before the Engine.
 #pragma once
@@ -65,6 +74,12 @@ class AudioDevice {
   /// Samples queued for the streamed clips playing now: the whole of what their
   /// playing holds, however long the clip.
   virtual size_t streamedSamplesHeld() const { return 0; }
+  /// Whether a clip whose samples are still to be made starts once they are
+  /// (true for the sound card) or has them made on the spot.
+  bool waitsForSamples() const { return waitsForSamples_; }
+  void SetWaitsForSamples(bool wait) { waitsForSamples_ = wait; }
+  /// Latest a one-shot may start after its play and still be heard.
+  static constexpr double kLateOneShotSeconds = 0.1;
 
   // --- used by AudioSource and AudioClip ---
   void Play(AudioSource& source, double startSeconds);
@@ -92,8 +107,12 @@ class AudioDevice {
   virtual void Mix(float /*seconds*/) {}
   virtual void ReleaseClip(const AudioClip* /*clip*/) {}
 
+  bool waitsForSamples_ = false;
+
  private:
   void Finish(AudioSource& source);
+  /// Starts the voice of a source whose clip's samples were made since it played.
+  void StartLate(AudioSource& source);
   void Remove(AudioSource& source);
   void AdvanceVirtually(AudioSource& source, float seconds);
 
@@ -103,6 +122,7 @@ class AudioDevice {
   Engine* engine_ = nullptr;
   int systemId_ = 0;
   AudioDevice* previous_ = nullptr;
+  double clock_ = 0;  // seconds of updates
 };
 
 /// Clamped pitch the devices play at.

@@ -62,8 +62,11 @@ class AudioSource : public Component {
   int playingIndex_ = -1;
   uint32_t voice_ = 0;  // back-end voice handle, 0 when mixed virtually
   const AudioClip* voiceClip_ = nullptr;
-  double position_ = 0;       // seconds
-  float reportedTime_ = 0.f;  // `time` as last written by the device, to detect seeks
+  double position_ = 0;  // seconds
+  // Played before its clip's samples were made: it plays on virtually until they are.
+  bool awaitingSamples_ = false;
+  double waitStart_ = 0, requestedStart_ = 0;  // the device's clock, and the clip's seconds
+  float reportedTime_ = 0.f;                   // `time` as last written by the device, to detect seeks
   // What the back end was last told, so unchanged settings cost no call.
   struct Applied {
     float gain = -1.f, pitch = -1.f;

@@ -53,6 +53,7 @@ class OpenALDevice final : public AudioDevice {
     freeVoices_.reserve(kMaxVoices);
     allVoices_.reserve(kMaxVoices);
     streamer_ = std::make_unique<OpenALStreamer>(context_);
+    waitsForSamples_ = backend == Backend::OpenAL;
   }
 
   ~OpenALDevice() override {

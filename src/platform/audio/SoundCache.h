@@ -18,7 +18,7 @@
 namespace engine::sound_cache {
 
 /// Raise whenever the synthesiser renders a patch differently: every cached sound is then made again.
-inline constexpr uint32_t kSynthVersion = 2;
+inline constexpr uint32_t kSynthVersion = 3;
 
 /// Where cached sounds go (the host: the data folder's cache/); empty turns the cache off, as it starts.
 void SetFolder(const std::filesystem::path& folder);

@@ -58,14 +58,25 @@ float Envelope::LevelAt(float t) const {
   return before(r0) * Curve(1.f - (t - r0) / r, c);
 }
 
+namespace {
+size_t EchoDelay(const Echo& echo, int rate) {
+  return std::max<size_t>(1, size_t(std::min(echo.delay, 5.f) * float(rate)));
+}
+// Samples an echo adds after a sound: until its repeats fall below -60 dB.
+size_t EchoTail(const Echo& echo, int rate) {
+  if (echo.delay <= 0 || echo.mix <= 0) return 0;
+  const float fb = std::clamp(echo.feedback, 0.f, 0.95f);
+  const int repeats = fb > 0 ? std::clamp(int(std::ceil(std::log(0.001f) / std::log(fb))), 1, 64) : 1;
+  return EchoDelay(echo, rate) * size_t(repeats);
+}
+}  // namespace
+
 void ApplyEcho(const Echo& echo, int rate, std::vector<float>& samples) {
   if (echo.delay <= 0 || echo.mix <= 0 || samples.empty()) return;
-  const size_t d = std::max<size_t>(1, size_t(std::min(echo.delay, 5.f) * float(rate)));
+  const size_t d = EchoDelay(echo, rate);
   const float fb = std::clamp(echo.feedback, 0.f, 0.95f);
-  // The tail lasts until the repeats fall below -60 dB.
-  const int repeats = fb > 0 ? std::clamp(int(std::ceil(std::log(0.001f) / std::log(fb))), 1, 64) : 1;
   const size_t dry = samples.size();
-  samples.resize(dry + d * size_t(repeats), 0.f);
+  samples.resize(dry + EchoTail(echo, rate), 0.f);
   std::vector<float> line(samples.size(), 0.f);
   for (size_t i = 0; i < samples.size(); ++i) {
     const float in = i < dry ? samples[i] : 0.f;
@@ -106,13 +117,9 @@ std::vector<float> Render(const Patch& patch, int rate) {
 
   const float length = float(out.size()) / float(rate);
   RunFilter(patch.filter, 1.f, rate, length, out.data(), out.size());
+  // The echo's tail is kept whole, quiet end and all: a sound's length is then
+  // known from its patch (RenderedLength) before anything is rendered.
   ApplyEcho(patch.echo, rate, out);
-  if (!loop && duration <= 0) {
-    // Drop the silent tail the echo may leave.
-    size_t end = out.size();
-    while (end > 0 && std::abs(out[end - 1]) < 1e-5f) --end;
-    out.resize(end);
-  }
   for (float& s : out) s *= Finite(patch.gain, 1.f);
 
   if (loop) {
@@ -134,6 +141,19 @@ std::vector<float> Render(const Patch& patch, int rate) {
   }
   for (float& s : out) s = std::clamp(Finite(s, 0.f), -1.f, 1.f);
   return out;
+}
+
+size_t RenderedLength(const Patch& patch, int rate) {
+  size_t mixed = 0;
+  LayerVoice voice;
+  for (const Layer& layer : patch.layers) {
+    voice.Start(layer, 1.f, -1.f, 1.f, rate);
+    const size_t start = size_t(std::clamp(Finite(layer.delay, 0.f), 0.f, kMaxSeconds) * float(rate));
+    mixed = std::max(mixed, start + voice.length());
+  }
+  const float duration = std::min(Finite(patch.duration, -1.f), kMaxSeconds);
+  if (duration > 0) return size_t(duration * float(rate));
+  return mixed > 0 ? mixed + EchoTail(patch.echo, rate) : 0;
 }
 
 float NoteFrequency(const char* s, size_t n) {

@@ -104,6 +104,8 @@ inline constexpr float kMaxSeconds = 180.f;
 
 /// Renders a whole sound effect.
 std::vector<float> Render(const Patch& patch, int sampleRate);
+/// The number of samples Render makes of `patch`, found without rendering.
+size_t RenderedLength(const Patch& patch, int sampleRate);
 
 /// Applies an echo in place, extending `samples` by its tail.
 void ApplyEcho(const Echo& echo, int sampleRate, std::vector<float>& samples);

@@ -85,6 +85,41 @@ std::vector<std::string> Tokens(const std::string& pattern) {
   return out;
 }
 
+struct Prepared {
+  const SynthMusic::Instrument* instrument;
+  float gain;
+  std::vector<std::string> tokens;
+  std::string where;
+};
+
+// The tracks that can play, with their steps, and the song's length in steps.
+int Arrange(const SynthMusic& song, std::vector<Prepared>& prepared, synth::Problems& problems) {
+  int longest = 0;
+  for (size_t i = 0; i < song.tracks.size(); ++i) {
+    const SynthMusic::Track& track = song.tracks[i];
+    const std::string where = "tracks[" + std::to_string(i) + "]";
+    auto inst = song.instruments.find(track.instrument);
+    if (inst == song.instruments.end()) {
+      problems.push_back(where + ".instrument: no instrument named \"" + track.instrument + "\"");
+      continue;
+    }
+    Prepared p{&inst->second, track.gain, {}, where};
+    for (const std::string& name : track.sequence) {
+      auto pat = track.patterns.find(name);
+      if (pat == track.patterns.end()) {
+        problems.push_back(where + ".sequence: no pattern named \"" + name + "\"");
+        continue;
+      }
+      for (auto& t : Tokens(pat->second)) p.tokens.push_back(t);
+    }
+    if (p.tokens.empty()) continue;
+    longest = std::max(longest, int(p.tokens.size()));
+    prepared.push_back(std::move(p));
+  }
+  const int songSteps = song.bars > 0 ? song.bars * song.stepsPerBeat * song.beatsPerBar : longest;
+  return std::min(songSteps, int(synth::kMaxSeconds / double(song.secondsPerStep())));
+}
+
 }  // namespace
 
 std::unique_ptr<SynthMusic> SynthMusic::FromJson(const json& j, const std::string& id, synth::Problems& p) {
@@ -447,17 +482,24 @@ void SynthMusic::Synthesise(synth::Problems& problems) {
 
 void SynthMusic::Check(synth::Problems& problems) const { Prepare(problems, false); }
 
+void SynthMusic::OnLoaded() {
+  synth::Problems ignored;  // reported by Check
+  std::vector<Prepared> prepared;
+  const Bounds bounds = BoundsOf(Arrange(*this, prepared, ignored));
+  // The song streams: its length and loop are known now, its score is made on the worker.
+  streamLength_ = bounds.end;
+  loopStart = bounds.loopStart;
+  loopEnd = bounds.end;
+  DeferSamples(0);
+}
+
 void SynthMusic::RenderDeferred() {
   synth::Problems ignored;  // reported by Check when the song loaded
   score_ = Prepare(ignored, true);
-  samples.clear();
-  loopStart = score_->loopStart;
-  loopEnd = score_->end;
-  streamLength_ = score_->end;
 }
 
-std::unique_ptr<ClipStream> SynthMusic::OpenStream(int64_t startSample) const {
-  if (!streamed() || !score_) return nullptr;
+std::unique_ptr<ClipStream> SynthMusic::OpenReadyStream(int64_t startSample) const {
+  if (!score_) return nullptr;
   return std::make_unique<MusicStream>(score_, startSample);
 }
 
@@ -468,42 +510,23 @@ size_t SynthMusic::heldBytes() const {
   return bytes;
 }
 
+SynthMusic::Bounds SynthMusic::BoundsOf(int songSteps) const {
+  const double stepSeconds = secondsPerStep();
+  const int stepsPerBar = stepsPerBeat * beatsPerBar;
+  Bounds b;
+  b.end = int64_t(double(songSteps) * stepSeconds * frequency);
+  b.loopStart =
+      std::min(b.end, int64_t(double(std::min(loopStartBar * stepsPerBar, songSteps)) * stepSeconds * frequency));
+  // A body of nothing loops the whole song.
+  if (b.loopStart >= b.end) b.loopStart = 0;
+  return b;
+}
+
 std::shared_ptr<const SynthMusic::Score> SynthMusic::Prepare(synth::Problems& problems, bool render) const {
   const int rate = frequency;
   const double stepSeconds = secondsPerStep();
-  const int stepsPerBar = stepsPerBeat * beatsPerBar;
-
-  struct Prepared {
-    const Instrument* instrument;
-    float gain;
-    std::vector<std::string> tokens;
-    std::string where;
-  };
   std::vector<Prepared> prepared;
-  int longest = 0;
-  for (size_t i = 0; i < tracks.size(); ++i) {
-    const Track& track = tracks[i];
-    const std::string where = "tracks[" + std::to_string(i) + "]";
-    auto inst = instruments.find(track.instrument);
-    if (inst == instruments.end()) {
-      problems.push_back(where + ".instrument: no instrument named \"" + track.instrument + "\"");
-      continue;
-    }
-    Prepared p{&inst->second, track.gain, {}, where};
-    for (const std::string& name : track.sequence) {
-      auto pat = track.patterns.find(name);
-      if (pat == track.patterns.end()) {
-        problems.push_back(where + ".sequence: no pattern named \"" + name + "\"");
-        continue;
-      }
-      for (auto& t : Tokens(pat->second)) p.tokens.push_back(t);
-    }
-    if (p.tokens.empty()) continue;
-    longest = std::max(longest, int(p.tokens.size()));
-    prepared.push_back(std::move(p));
-  }
-  int songSteps = bars > 0 ? bars * stepsPerBar : longest;
-  songSteps = std::min(songSteps, int(synth::kMaxSeconds / stepSeconds));
+  const int songSteps = Arrange(*this, prepared, problems);
 
   if (!render) {
     for (const Prepared& track : prepared) ReadNotes(track.tokens, songSteps, track.where, problems);
@@ -513,11 +536,9 @@ std::shared_ptr<const SynthMusic::Score> SynthMusic::Prepare(synth::Problems& pr
   score->rate = rate;
   score->echo = echo;
   score->gain = std::isfinite(gain) ? gain : 1.f;
-  score->end = int64_t(double(songSteps) * stepSeconds * rate);
-  score->loopStart =
-      std::min(score->end, int64_t(double(std::min(loopStartBar * stepsPerBar, songSteps)) * stepSeconds * rate));
-  // A body of nothing loops the whole song.
-  if (score->loopStart >= score->end) score->loopStart = 0;
+  const Bounds bounds = BoundsOf(songSteps);
+  score->end = bounds.end;
+  score->loopStart = bounds.loopStart;
   std::map<const Instrument*, uint32_t> buses;
   std::map<std::tuple<uint32_t, float, float, float>, uint32_t> distinct;
   synth::NoteVoice measure;

@@ -72,17 +72,23 @@ class SynthMusic : public AudioClip {
   /// stream plays on its loop passes. Problems found while reading patterns
   /// (unknown instruments, bad notes) are appended.
   void Synthesise(synth::Problems& problems);
-  std::unique_ptr<ClipStream> OpenStream(int64_t startSample) const override;
   /// Bytes a streamed song holds to play: its score (0 before it is made).
   size_t heldBytes() const;
   /// Appends the problems Synthesise would find, without rendering.
   void Check(synth::Problems& problems) const;
-  void OnLoaded() override { DeferSamples(); }
+  /// Sets the length and loop points from the patterns; the score follows on the worker.
+  void OnLoaded() override;
   float secondsPerStep() const { return 60.f / std::max(tempo, 1.f) / float(std::max(stepsPerBeat, 1)); }
 
   struct Score;
 
  private:
+  struct Bounds {
+    int64_t end = 0, loopStart = 0;
+  };
+  /// Where a song of `songSteps` ends and where its loop starts, in samples.
+  Bounds BoundsOf(int songSteps) const;
+  std::unique_ptr<ClipStream> OpenReadyStream(int64_t startSample) const override;
   /// Reads the patterns (problems appended) and, when `render`, renders the notes.
   std::shared_ptr<const Score> Prepare(synth::Problems& problems, bool render) const;
   void RenderDeferred() override;

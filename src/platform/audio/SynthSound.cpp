@@ -24,10 +24,17 @@ void SynthSound::Synthesise() {
   loopEnd = patch.loop && patch.duration > 0 ? sampleCount() : 0;
 }
 
+void SynthSound::OnLoaded() {
+  const auto length = int64_t(synth::RenderedLength(patch, frequency));
+  loopStart = 0;
+  loopEnd = patch.loop && patch.duration > 0 ? length : 0;
+  DeferSamples(length);
+}
+
 void SynthSound::RenderDeferred() {
   samples = sound_cache::RenderCached(patch, frequency);
-  loopStart = 0;
-  loopEnd = patch.loop && patch.duration > 0 ? int64_t(samples.size()) : 0;
+  // A cached file of another length would break the length everything was told.
+  samples.resize(size_t(deferredLength_), 0.f);
 }
 
 }  // namespace engine

@@ -28,7 +28,8 @@ class SynthSound : public AudioClip {
                                               synth::Problems& problems);
   /// Renders `patch` into the clip's samples now.
   void Synthesise();
-  void OnLoaded() override { DeferSamples(); }
+  /// Sets the length and loop points from the patch; the samples follow on the worker.
+  void OnLoaded() override;
 
  private:
   void RenderDeferred() override;

@@ -34,6 +34,7 @@
 #include "platform/render/Window.h"
 #include "platform/scene/GameData.h"
 #include "platform/storage/DataFolder.h"
+#include "platform/storage/FileWriter.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/ui/UIGL.h"
 #include "platform/ui/UISystem.h"
@@ -194,6 +195,9 @@ int RunHost(const HostOptions& options, const HostHooks& hooks, HostResult* resu
   std::unique_ptr<InputReplayer> replayer = replay ? std::make_unique<InputReplayer>(engine, *replay) : nullptr;
   const bool repeatable = fixedStep || recorder || replayer;
   NavMeshSurface::landBakesNextFrame = repeatable;
+  // Sounds are made from the start on a thread of their own, those the first
+  // scenes play first; no frame waits for one (AudioClip).
+  auto clipRenderer = std::make_unique<ClipRenderWorker>();
   std::unique_ptr<GameData> data = StartData(engine, options, dataDir, hooks, repeatable);
   if (hooks.started) hooks.started(engine, run);
   float maxSeconds = replay ? 0.f : options.maxSeconds;
@@ -203,9 +207,6 @@ int RunHost(const HostOptions& options, const HostHooks& hooks, HostResult* resu
   const int frameLimit = replayer         ? replayer->frameCount()
                          : wantScreenshot ? std::max(1, options.frames)
                                           : options.frames;
-  // Sounds are made after the first frame is out, so start-up does not wait on them.
-  std::unique_ptr<ClipRenderWorker> clipRenderer;
-
   using Clock = std::chrono::steady_clock;
   double totalMs = 0, worstMs = 0;
   int frames = 0;
@@ -231,7 +232,6 @@ int RunHost(const HostOptions& options, const HostHooks& hooks, HostResult* resu
     totalMs += ms;
     worstMs = std::max(worstMs, ms);
     ++frames;
-    if (!clipRenderer) clipRenderer = std::make_unique<ClipRenderWorker>();
     if (options.onFrame) options.onFrame(frames);
     if (replayer) {
       // A windowed replay keeps the recorded pace; a headless one runs as fast as it can.
@@ -284,6 +284,7 @@ int RunHost(const HostOptions& options, const HostHooks& hooks, HostResult* resu
   data.reset();
   sound_cache::SetFolder({});  // the data folder was this run's
   PlayerPrefs::Save();
+  file_writer::Flush();      // the scene's saves too are on disk before the exit
   if (window) StopUIGL(ui);  // while the GL context is alive
   engine.SetScene(nullptr);
 

@@ -1,17 +1,15 @@
 #include "platform/storage/PlayerPrefs.h"
 
 #include <charconv>
-#include <condition_variable>
 #include <limits>
 #include <map>
-#include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <thread>
 
 #include "platform/core/Log.h"
 #include "platform/reflect/JsonText.h"
 #include "platform/storage/DataFolder.h"
+#include "platform/storage/FileWriter.h"
 #include "platform/storage/Files.h"
 
 namespace engine {
@@ -156,77 +154,12 @@ void ReportSaveFailure(const std::string& path, const std::string& error) {
   LogWarning(path + ": cannot save the preferences (" + error + ")");
 }
 
-// Writes the latest store handed to it on a thread of its own: a save asked for in
-// the middle of a fight (every combo hit pays coins) must not wait for the disk.
-// Saves asked for while one is being written collapse into the newest.
-class BackgroundSaver {
- public:
-  ~BackgroundSaver() {
-    {
-      std::lock_guard lock(mutex_);
-      stop_ = true;
-    }
-    wake_.notify_all();
-    if (thread_.joinable()) thread_.join();
-  }
-
-  /// Queues `bytes` (swapped in, so steady saving allocates nothing) for `names`.
-  void Queue(const AtomicWriteNames& names, std::string& bytes) {
-    std::unique_lock lock(mutex_);
-    if (!names_ || names_->path != names.path) {
-      idle_.wait(lock, [&] { return !pending_ && !writing_; });
-      names_ = names;
-    }
-    queued_.swap(bytes);
-    pending_ = true;
-    if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
-    lock.unlock();
-    wake_.notify_one();
-  }
-
-  /// Returns once nothing is queued or being written.
-  void Drain() {
-    std::unique_lock lock(mutex_);
-    idle_.wait(lock, [&] { return !pending_ && !writing_; });
-  }
-
- private:
-  void Run() {
-    std::unique_lock lock(mutex_);
-    for (;;) {
-      wake_.wait(lock, [&] { return stop_ || pending_; });
-      if (!pending_) return;
-      pending_ = false;
-      writing_ = true;
-      writingBytes_.swap(queued_);
-      lock.unlock();
-      // names_ changes only while nothing is pending or being written.
-      std::string error;
-      if (!WriteFileAtomic(*names_, writingBytes_, &error)) ReportSaveFailure(names_->path, error);
-      lock.lock();
-      writing_ = false;
-      idle_.notify_all();
-    }
-  }
-
-  std::mutex mutex_;
-  std::condition_variable wake_, idle_;
-  std::thread thread_;
-  bool stop_ = false, pending_ = false, writing_ = false;
-  std::optional<AtomicWriteNames> names_;
-  std::string queued_, writingBytes_;
-};
-
-BackgroundSaver& Saver() {
-  static BackgroundSaver saver;
-  return saver;
-}
 }  // namespace
 
 bool PlayerPrefs::Save() {
   Store& s = Loaded();
   // A background save still under way would otherwise land after this one.
-  Saver().Drain();
+  file_writer::Flush();
   if (!s.names) s.names = NamesForAtomicWrite(PrefsPath());
   Serialise(s.values, s.bytes);
   std::string error;
@@ -241,13 +174,14 @@ void PlayerPrefs::SaveInBackground() {
   Store& s = Loaded();
   if (!s.names) s.names = NamesForAtomicWrite(PrefsPath());
   Serialise(s.values, s.bytes);
-  Saver().Queue(*s.names, s.bytes);
+  // Every combo hit pays coins and saves: the disk is the writer thread's to wait for.
+  file_writer::Queue(*s.names, s.bytes, "the preferences");
 }
 
-void PlayerPrefs::FinishSaving() { Saver().Drain(); }
+void PlayerPrefs::FinishSaving() { file_writer::Flush(); }
 
 void PlayerPrefs::Reload() {
-  Saver().Drain();  // what is read back is what was saved
+  file_writer::Flush();  // what is read back is what was saved
   TheStore().loaded = false;
   TheStore().names.reset();  // the data folder may have moved
 }

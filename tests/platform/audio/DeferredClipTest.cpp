@@ -1,6 +1,7 @@
-// Synthesised clips make their samples on first need or on the background
-// worker: either way the same samples as rendering at once, and a clip that
-// goes away while it waits (or while the worker holds it) takes nothing down.
+// Synthesised clips make their samples on the background worker or on first
+// need: either way the same samples as rendering at once, a length known before
+// they are made, and a clip that goes away while it waits (or while the worker
+// holds it) takes nothing down.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -27,7 +28,7 @@ const json kSong = json::parse(R"({"type": "SynthMusic", "tempo": 240, "bars": 2
 std::unique_ptr<AudioClip> Load(const json& doc, const std::string& id) {
   synth::Problems problems;
   auto clip = SoundAssetFromJson(doc, id, problems);
-  EXPECT_TRUE(problems.empty());
+  EXPECT_TRUE(problems.empty()) << problems.front();
   return clip;
 }
 
@@ -48,8 +49,11 @@ TEST(DeferredClips, OnDemandAndWorkerMakeWhatAnImmediateRenderMakes) {
     ASSERT_TRUE(reference->samplesReady());
     ASSERT_FALSE(reference->samples.empty());
 
-    EXPECT_EQ(onDemand->sampleCount(), reference->sampleCount()) << "asking for the length makes the samples";
-    EXPECT_TRUE(onDemand->samplesReady());
+    EXPECT_EQ(onDemand->sampleCount(), reference->sampleCount()) << "the length is known before the samples";
+    EXPECT_EQ(onDemand->loopStart, reference->loopStart);
+    EXPECT_EQ(onDemand->loopEnd, reference->loopEnd);
+    EXPECT_FALSE(onDemand->samplesReady()) << "asking for the length makes nothing";
+    onDemand->EnsureSamples();
     {
       ClipRenderWorker worker;
       for (int i = 0; i < 500 && !byWorker->samplesReady(); ++i)
@@ -71,6 +75,28 @@ TEST(DeferredClips, OnDemandAndWorkerMakeWhatAnImmediateRenderMakes) {
       for (size_t i = 0; i < n; ++i) worst = std::max(worst, std::abs(heard[i] - whole[i]));
       EXPECT_LT(worst, 2e-3f);
     }
+  }
+}
+
+// The length a sound is known by from its patch is the length it renders to.
+TEST(DeferredClips, ASoundsLengthIsKnownFromItsPatch) {
+  const char* cases[] = {
+      R"({"type": "SynthSound", "layers": [{"wave": "sine", "envelope": {"attack": 0.01, "decay": 0.1}}]})",
+      R"({"type": "SynthSound", "echo": {"delay": 0.07, "feedback": 0.4, "mix": 0.5},
+          "layers": [{"wave": "noise", "delay": 0.05, "envelope": {"decay": 0.2, "release": 0.3}},
+                     {"wave": "square", "frequency": 110, "envelope": {"hold": 0.1, "decay": 0.05}}]})",
+      R"({"type": "SynthSound", "duration": 0.25, "echo": {"delay": 0.1, "feedback": 0.5, "mix": 0.4},
+          "layers": [{"wave": "saw", "envelope": {"decay": 0.6}}]})",
+      R"({"type": "SynthSound", "duration": 0.5, "loop": true, "layers": [{"wave": "triangle", "frequency": 220,
+          "envelope": {"sustain": 1, "length": 0.8}}]})",
+      R"({"type": "SynthSound", "layers": [{"wave": "sine", "delay": 0.3, "envelope": {"attack": 0, "decay": 0.01}}]})",
+  };
+  for (const char* text : cases) {
+    auto clip = Load(json::parse(text), "sound");
+    const int64_t known = clip->sampleCount();
+    ASSERT_FALSE(clip->samplesReady());
+    EXPECT_EQ(int64_t(clip->Samples().size()), known) << text;
+    EXPECT_EQ(clip->sampleCount(), known) << text;
   }
 }
 

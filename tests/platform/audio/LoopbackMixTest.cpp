@@ -282,4 +282,49 @@ TEST_F(LoopbackMix, StreamedSongIsHeardLoopsToItsBodyAndHoldsOnlyItsQueue) {
   EXPECT_LT(Rms(Heard()), 1e-4f);
 }
 
+// The sound card starts a clip whose samples the worker has not made yet once
+// they are: a loop joins where it has got to, a one-shot is heard from its start
+// when at most a moment late, and not at all when later. No frame makes them.
+TEST_F(LoopbackMix, ClipsPlayedBeforeTheirSamplesAreMadeStartOnceTheyAre) {
+  device->SetWaitsForSamples(true);
+  const auto tone = nlohmann::json::parse(R"({"type": "SynthSound", "duration": 0.4, "normalize": 0.8,
+    "layers": [{"wave": "sine", "frequency": 440, "envelope": {"sustain": 1, "length": 0.4}}]})");
+  const auto song = nlohmann::json::parse(R"({"type": "SynthMusic", "tempo": 240, "bars": 2,
+    "instruments": {"organ": {"root": "A4", "layers": [{"wave": "sine", "frequency": 440,
+      "envelope": {"attack": 0.005, "decay": 0, "sustain": 1, "release": 0.02}}]}},
+    "tracks": [{"instrument": "organ", "patterns": {"a": "A4 - - - - - - - - - - - - - - -"}}]})");
+  struct Case {
+    bool loop;
+    int framesLate;
+    bool heard;
+  } cases[] = {{false, 3, true}, {false, 18, false}, {true, 18, true}};
+  for (const Case& c : cases) {
+    synth::Problems problems;
+    auto clip = SoundAssetFromJson(c.loop ? song : tone, "late", problems);
+    ASSERT_TRUE(problems.empty()) << problems.front();
+    AudioSource* source = MakeSource(clip.get());
+    source->loop = c.loop;
+    source->Play();
+    Frames(c.framesLate);
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_FALSE(clip->samplesReady()) << "a frame made the samples";
+    EXPECT_LT(Rms(Heard()), 1e-4f);
+    clip->EnsureSamples();  // the worker's part
+    Frames(12);
+    const float rms = Rms(Heard());
+    if (c.heard)
+      EXPECT_GT(rms, 0.1f) << "loop " << c.loop << ", " << c.framesLate << " frames late";
+    else
+      EXPECT_LT(rms, 1e-4f) << c.framesLate << " frames late";
+    if (!c.loop) {
+      Frames(30);
+      EXPECT_FALSE(source->isPlaying()) << "a one-shot ends, heard or not";
+    }
+    source->Stop();
+    Frames(6);
+    Heard();
+    DestroyImmediate(source->gameObject());
+  }
+}
+
 }  // namespace

@@ -34,13 +34,13 @@ class TwoToneStream : public AudioClip {
   ~TwoToneStream() override {
     if (AudioDevice* device = AudioDevice::Get()) device->ForgetClip(this);
   }
-  std::unique_ptr<ClipStream> OpenStream(int64_t startSample) const override {
-    return std::make_unique<Reader>(*this, startSample);
-  }
   std::atomic<int> reads{0}, readsOnGameThread{0};
   std::thread::id gameThread = std::this_thread::get_id();
 
  private:
+  std::unique_ptr<ClipStream> OpenReadyStream(int64_t startSample) const override {
+    return std::make_unique<Reader>(*this, startSample);
+  }
   class Reader final : public ClipStream {
    public:
     Reader(const TwoToneStream& clip, int64_t at) : clip_(const_cast<TwoToneStream&>(clip)), at_(at) {}

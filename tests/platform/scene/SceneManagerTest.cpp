@@ -15,6 +15,7 @@
 #include "platform/scene/GameData.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/storage/DataFolder.h"
+#include "platform/storage/FileWriter.h"
 #include "support/EngineFixture.h"
 
 using namespace testtypes;
@@ -215,6 +216,7 @@ TEST_F(ShippedScenes, OptionsAndFlagsSurviveFromOneRunToTheNext) {
     data.assets().Get<game::FloatVariableRangeSO>("options/brightness")->Value = 0.3f;
     data.assets().Get<game::BooleanSO>("characters/has_done_tut")->Boolean = true;
   }
+  engine::file_writer::Flush();
   for (int i = 0; i < 7; ++i) EXPECT_TRUE(std::filesystem::exists(dataDir / ("Options_" + std::to_string(i) + ".pso")));
   for (int i = 0; i < 5; ++i)
     EXPECT_TRUE(std::filesystem::exists(dataDir / ("Progress_" + std::to_string(i) + ".pso")));
