@@ -87,6 +87,7 @@ void Room::ChooseTraps() {
 }
 
 void Room::InjectParentsRoom() {
+  connectorsFinal_ = true;
   if (roomGenerator && roomGenerator->bossRoomsRemainingToSpawn != 0 && myParentRoom) {
     if (helper) helper->iterationCount = roomGenerator->iterations;
     if (myParentRoom->helper) myParentRoom->helper->KickMeOff(RoomType::Boss, RoomSize::Large);
@@ -105,6 +106,14 @@ void Room::ConnectorStatus(int connectorId, bool enable) {
     return;
   }
   connectors[connectorId]->SetActive(enable);
+}
+
+void Room::LinkChild(Room* child, int side) {
+  if (!child) return;
+  mySpawnedRoom = child;
+  ConnectorStatus(side, true);
+  if (side <= 3) child->connectorEnabledToParent = Pair(side);
+  child->myParentRoom = this;
 }
 
 void Room::Bind() {

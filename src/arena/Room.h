@@ -42,6 +42,11 @@ class Room : public engine::Component {
   void ChooseTraps();
   void InjectParentsRoom();
   void ConnectorStatus(int connectorId, bool enable);
+  /// Makes `child`, placed on side `side` of this room, this room's newest child and
+  /// joins the two: this room's connector on that side, the child's on the opposite one.
+  void LinkChild(Room* child, int side);
+  /// Its connectors are final (InjectParentsRoom has run): it asks for no more rooms.
+  bool ConnectorsFinal() const { return connectorsFinal_; }
 
   /// Distinct solid colliders on `layerMask` touching the sphere (room bounds).
   static int CountRoomColliders(const engine::Vector3& centre, float radius, int layerMask);
@@ -49,6 +54,9 @@ class Room : public engine::Component {
   static int Pair(int i) { return i >= 0 && i <= 3 ? i ^ 1 : i; }
 
   static void Bind();
+
+ private:
+  bool connectorsFinal_ = false;
 };
 
 }  // namespace game

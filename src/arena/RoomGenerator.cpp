@@ -2,11 +2,13 @@
 
 #include <fmt/format.h>
 
+#include "arena/CombatRoom.h"
 #include "arena/RoomHelper.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Transform.h"
 #include "platform/physics/Physics.h"
 #include "platform/reflect/Field.h"
 
@@ -18,6 +20,11 @@ constexpr int kRoomBoundsLayer = 8;
 
 /// draw(1, max), which is 1 for a bound of 1; a bound below 1 plans none.
 int DrawExtra(int max) { return max >= 1 ? engine::Random::Range(1, max) : 0; }
+
+/// How often the layout is looked at while it grows, in seconds of scaled time.
+constexpr float kGrowthCheckInterval = 0.25f;
+/// The overlap radius a medium room tests itself with when it starts.
+constexpr float kMediumRoomRadius = 7.5f;
 }  // namespace
 
 void RoomGenerator::Awake() {
@@ -31,6 +38,54 @@ void RoomGenerator::Start() {
   roomsRemainingToSpawn = defaultRoomsRemainingToSpawn + chipRoomsRemainingToSpawn + bossRoomsRemainingToSpawn;
   LogEmptyBudgets();
   SpawnFirstRoom(engine::Vector3(0.f), Room::RoomSize::Medium);
+  WatchForAFight();
+}
+
+void RoomGenerator::WatchForAFight() {
+  if (fightWatch_.get()) StopCoroutine(fightWatch_);
+  fightWatch_ = StartCoroutine(EnsureAFight());
+}
+
+engine::Routine RoomGenerator::EnsureAFight() {
+  do {
+    co_await engine::WaitForSeconds(kGrowthCheckInterval);
+  } while (!DoneGrowing());
+  if (!HasAFight()) PlaceFallbackFight();
+}
+
+bool RoomGenerator::DoneGrowing() const {
+  for (const auto& room : roomList) {
+    if (!room) continue;
+    if (!room->ConnectorsFinal()) return false;
+    if (room->helper && room->helper->gameObject()->activeSelf()) return false;
+  }
+  return true;
+}
+
+bool RoomGenerator::HasAFight() const {
+  for (const auto& room : roomList)
+    if (room && room->GetComponent<CombatRoom>()) return true;
+  return false;
+}
+
+bool RoomGenerator::PlaceFallbackFight() {
+  for (size_t r = 0; r < roomList.size(); ++r) {
+    Room* parent = roomList[r];
+    if (!parent) continue;
+    const auto& sites = parent->mediumRoomSpawnPositions;
+    for (int side = 0; side < int(sites.size()); ++side) {
+      if (!sites[side]) continue;
+      const engine::Vector3 at = sites[side]->transform()->position();
+      if (Room::CountRoomColliders(at, kMediumRoomRadius, parent->roomLayer) > 0) continue;
+      engine::Log(fmt::format("RoomGenerator '{}': the layout grew no fight; a medium room is placed beside '{}'",
+                              name(), parent->name()));
+      // The list may grow here: `parent` stays valid, the loop ends.
+      if (Room* child = SpawnDefaultRoom(at, Room::RoomSize::Medium)) parent->LinkChild(child, side);
+      return true;
+    }
+  }
+  engine::Log(fmt::format("RoomGenerator '{}': the layout grew no fight and no site beside its rooms is free", name()));
+  return false;
 }
 
 void RoomGenerator::LogEmptyBudgets() const {
@@ -100,6 +155,7 @@ void RoomGenerator::Regenerate() {
     if (room) engine::DestroyImmediate(room->gameObject());
   roomList.clear();
   SpawnFirstRoom(engine::Vector3(0.f), Room::RoomSize::Medium);
+  WatchForAFight();
 }
 
 void RoomGenerator::Bind() {

@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "arena/Room.h"
+#include "core/FreshOnCopy.h"
 #include "platform/core/Component.h"
 #include "platform/core/Prefab.h"
+#include "platform/core/Routine.h"
 
 namespace game {
 
@@ -45,6 +47,18 @@ class RoomGenerator : public engine::Component {
  private:
   Room* Place(engine::Prefab* prefab, const char* what, const engine::Vector3& pos);
   void LogEmptyBudgets() const;
+
+  // A level is won in a fight, but the probes may give up before any room with
+  // one is placed. Once the layout has stopped growing without a fight, one
+  // medium room is placed on the first free site beside a room, so a layout
+  // that grew a fight by itself is never touched.
+  void WatchForAFight();
+  engine::Routine EnsureAFight();
+  /// No probe searches and every room standing has its connectors final.
+  bool DoneGrowing() const;
+  bool HasAFight() const;
+  bool PlaceFallbackFight();
+  FreshOnCopy<engine::Coroutine> fightWatch_;
 };
 
 }  // namespace game

@@ -69,11 +69,7 @@ int RoomHelper::SiteIndex(Room::RoomSize size, int ranPos) const {
 }
 
 void RoomHelper::Link(Room* child, int ranPos) {
-  if (!child || !myRoom) return;
-  myRoom->mySpawnedRoom = child;
-  if (ranPos <= 3) child->connectorEnabledToParent = Room::Pair(ranPos);
-  child->myParentRoom = myRoom;
-  myRoom->ConnectorStatus(ranPos, true);
+  if (myRoom) myRoom->LinkChild(child, ranPos);
 }
 
 engine::Routine RoomHelper::SearchForSpace(Room::RoomType type, Room::RoomSize size) {
@@ -143,10 +139,7 @@ engine::Routine RoomHelper::SearchForSpace(Room::RoomType type, Room::RoomSize s
       }
       if (Room* child = generator->SpawnDefaultRoom(transform()->position(), size)) {
         ranPos = SiteIndex(size, ranPos);
-        myRoom->mySpawnedRoom = child;
-        myRoom->ConnectorStatus(ranPos, true);
-        if (ranPos <= 3) child->connectorEnabledToParent = Room::Pair(ranPos);
-        child->myParentRoom = myRoom;
+        Link(child, ranPos);
       }
       co_await engine::WaitForSeconds(0.1f);
       break;

@@ -62,6 +62,11 @@ void ShieldCastCollider::TurnOffShield() {
   if (es) es->isBlocking = false;
 }
 
+void ShieldCastCollider::SwitchOff() {
+  TurnOffShield();
+  On = false;
+}
+
 bool ShieldCastCollider::ShieldHitLogic() {
   hits -= 1;
   if (hits < 1) {
@@ -79,8 +84,7 @@ bool ShieldCastCollider::ShieldHitLogic() {
 void ShieldCastCollider::OnCast(engine::GameObject* go) {
   if (!On || !myCaster || go != myCaster->gameObject()) return;
   if (myCaster->m_castType == CastType::block || !gameObject()->activeInHierarchy()) return;
-  TurnOffShield();
-  On = false;
+  SwitchOff();
 }
 
 void ShieldCastCollider::Recharge() {

@@ -43,6 +43,8 @@ class ShieldCastCollider : public CastCollider, public FighterShield {
   void Main(engine::Collider* /*other*/) override {}
   void TurnOnShield();
   void TurnOffShield() override;
+  bool IsSwitchedOn() const override { return On; }
+  void SwitchOff() override;
   /// One hit arrives while blocking; true when a charge absorbed it.
   bool ShieldHitLogic();
   bool CanBlock() const { return hits > 0; }

@@ -25,6 +25,9 @@ class EntityActionManager : public engine::Component {
   void ChooseAction(int id);
   /// Normal use of every slot holding exactly `action`.
   void ChooseActionWithAction(ActionSO* action);
+  /// The release of a hold-and-release control on slot `id`: uses the slot once more, except
+  /// that a block is only ever lowered by it, and always, whatever the slot or the fighter is doing.
+  void ReleaseAction(int id);
 
  private:
   bool MayAct();

@@ -153,7 +153,9 @@ engine::Routine EntityStats::Corrosion(int loops, bool isHealth) {
     if (isHealth) {
       health -= 1;
       if (auto* visuals = HookOf<FighterHitVisuals>(ef)) visuals->DoOnHitHealthVisual();
-    } else {
+    } else if (shield > 0) {
+      // Corrosion eats what is left of the shield and stops at none: it never runs the
+      // shield into a debt that nothing pays back.
       shield -= 1;
       if (auto* visuals = HookOf<FighterHitVisuals>(ef)) visuals->DoOnHitShieldVisual();
     }

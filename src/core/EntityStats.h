@@ -28,7 +28,7 @@ class EntityStats : public engine::Component {
   EntityStats(const EntityStats& other);
 
   EntityDataSO* entityData = nullptr;
-  /// Never clamped: a pool may go below 0.
+  /// A hit may take either pool below 0; shield corrosion stops at 0.
   int health = 0;
   int shield = 0;
   engine::Ptr<EntityMovement> entityMovement;

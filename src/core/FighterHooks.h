@@ -99,6 +99,10 @@ class FighterShield {
  public:
   virtual ~FighterShield() = default;
   virtual void TurnOffShield() = 0;
+  /// The last block cast switched it on; it may have been knocked down since.
+  virtual bool IsSwitchedOn() const = 0;
+  /// Lowers it and switches it off, as a block cast on a raised shield does.
+  virtual void SwitchOff() = 0;
 };
 
 /// The player/enemy role of a fighter, set when it is assembled.

@@ -29,7 +29,7 @@ void PlayerActionButton::DoOnRelease() { holdDown = false; }
 
 void PlayerActionButtonHoldActivator::DoOnRelease() {
   holdDown = false;
-  Use(normalAction);
+  if (entityActionManager) entityActionManager->ReleaseAction(normalAction);
 }
 
 void PlayerActionButtonAlt::DoOnHoldDown() {

@@ -421,6 +421,36 @@ TEST_F(HitRuleTest, ShieldCorrosionWritesItsLine) {
   EXPECT_EQ(enemy.stats->shield, 8);
 }
 
+// Corrosion eats the shield down to nothing and no further; the hits after it go to health.
+TEST_F(HitRuleTest, ShieldCorrosionStopsAtAnEmptyShieldAndLaterHitsTakeHealth) {
+  struct Case {
+    int shield, ticks, shieldLeft;
+  };
+  for (const Case c : {Case{3, 2, 1}, Case{2, 5, 0}, Case{0, 3, 0}}) {
+    SCOPED_TRACE("shield " + std::to_string(c.shield) + ", " + std::to_string(c.ticks) + " ticks");
+    AbilityFunctional* acid = Ability("Acid");
+    acid->shieldDmg = 0;
+    acid->healthDmg = 1;
+    acid->DoesShieldCorrosion = true;
+    acid->shieldCorrosionDamage = c.ticks;
+    Fighter player = Spawn(true, 0);
+    Fighter enemy = Spawn(false, 1, nullptr, 10, c.shield);
+    Arm(player, acid);
+    player.Touch(1, enemy);
+    Tick(0.4f * float(c.ticks) + 0.5f);
+    EXPECT_EQ(enemy.stats->shield, c.shieldLeft);
+    EXPECT_EQ(enemy.stats->health, 10) << "corrosion of the shield never spills into health";
+
+    player.help->CloseCollidermitIndex(1);
+    Arm(player, Ability("Hit"));
+    player.Touch(1, enemy);
+    EXPECT_EQ(enemy.stats->shield, c.shieldLeft > 0 ? c.shieldLeft - 1 : 0);
+    EXPECT_EQ(enemy.stats->health, c.shieldLeft > 0 ? 10 : 9) << "with the shield gone a hit takes health";
+    player.root->SetActive(false);
+    enemy.root->SetActive(false);
+  }
+}
+
 TEST_F(HitRuleTest, CasterImmunityExceptTimedGroundBox) {
   AbilityFunctional* ability = Ability("Hit");
   ability->givesIlvunerability = true;

@@ -53,7 +53,7 @@ const BadCase kCases[] = {
        auto* gen = Scene::FindObjectOfType<RoomGenerator>();
        gen->minimumDefaultRooms = gen->maxDefaultRooms = gen->maxChipRooms = gen->maxBossRooms = 0;
      },
-     "every room budget is empty", false},
+     "every room budget is empty", true},  // the room with the level's fight is placed all the same
     {"a level counter past the end of the wave table",
      [](AssetDatabase& db) { db.Get<IntSO>("flow/level_count")->Integer = 40; }, "is past the end of wave plan", true},
     {"a level with no waves",

@@ -9,9 +9,13 @@
 #include <set>
 
 #include "RoomsFixture.h"
+#include "arena/CombatRoom.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/nav/NavMesh.h"
+#include "platform/nav/NavMeshSurface.h"
 
 using namespace engine;
 using game::Room;
@@ -33,6 +37,12 @@ std::pair<int, int> Site(const Room* r) {
 
 const std::pair<int, int> kSideStep[4] = {{0, 1}, {0, -1}, {1, 0}, {-1, 0}};
 
+int Fights(const std::vector<Room*>& rooms) {
+  int n = 0;
+  for (Room* r : rooms) n += r->GetComponent<game::CombatRoom>() ? 1 : 0;
+  return n;
+}
+
 class LayoutTest : public ArenaTest, public ::testing::WithParamInterface<uint64_t> {};
 
 TEST_P(LayoutTest, RoomsStandApartAddUpAndAreAllReachable) {
@@ -42,6 +52,7 @@ TEST_P(LayoutTest, RoomsStandApartAddUpAndAreAllReachable) {
   ASSERT_TRUE(gen);
   std::vector<Room*> rooms = Rooms();
   ASSERT_GE(rooms.size(), 2u) << "a layout grows past its first room";
+  EXPECT_GE(Fights(rooms), 1) << "a level is won in a fight";
 
   // No two rooms overlap: their floors' squares are apart.
   for (size_t a = 0; a < rooms.size(); ++a)
@@ -105,6 +116,31 @@ TEST_P(LayoutTest, RoomsStandApartAddUpAndAreAllReachable) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, LayoutTest, ::testing::Values(1u, 2u, 3u, 5u, 7u, 11u, 17u, 23u, 42u, 64u, 99u, 1234u));
+
+// Probes allowed a single search give up early, and on these seeds no room with a
+// fight grows at all: the generator then places one beside the first free site.
+class StingyLayoutTest : public LayoutTest {};
+
+TEST_P(StingyLayoutTest, AProbeThatGivesUpEarlyStillLeavesAFightJoinedToTheStart) {
+  Random::InitState(GetParam());
+  ASSERT_TRUE(scenes->LoadScene(SceneManager::kArena));
+  SetLevelFlowAside();
+  Generator()->iterations = 1;
+  testing_support::LogCapture log;
+  Tick(12.f);
+  std::vector<Room*> rooms = Rooms();
+  ASSERT_GE(Fights(rooms), 1);
+  bool placed = false;
+  for (const std::string& line : log.lines()) placed |= line.find("the layout grew no fight") != std::string::npos;
+  EXPECT_TRUE(placed) << "this seed grows no fight by itself";
+  for (NavMeshSurface* surface : Scene::FindObjectsOfType<NavMeshSurface>()) surface->BuildNavMesh();
+  for (Room* r : rooms)
+    if (r->GetComponent<game::CombatRoom>())
+      EXPECT_TRUE(NavMesh::HasPath(Vector3(0, 0, 0), r->transform()->position() + Vector3(0, 0, 2.5f)))
+          << "the player walks from the start into the fight at " << Site(r).first << "," << Site(r).second;
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, StingyLayoutTest, ::testing::Values(0u, 5u, 8u));
 
 TEST_F(ArenaTest, TheSameSeedGrowsTheSameLayout) {
   auto layout = [this](uint64_t seed) {
