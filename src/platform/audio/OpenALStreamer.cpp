@@ -91,15 +91,19 @@ void OpenALStreamer::Cancel(Stream& stream, std::unique_lock<std::mutex>& lock) 
   changed_.wait(lock, [&] { return !stream.rendering; });
 }
 
+void OpenALStreamer::Silence(Stream& stream, ALuint voice, std::unique_lock<std::mutex>& lock) {
+  Cancel(stream, lock);
+  alSourceStop(voice);
+  alSourcei(voice, AL_BUFFER, 0);
+  TakeBackAll(stream);
+}
+
 void OpenALStreamer::Stop(ALuint voice) {
   std::unique_ptr<ClipStream> finished;
   std::unique_lock lock(mutex_);
   Stream* stream = Find(voice);
   if (!stream) return;
-  Cancel(*stream, lock);
-  alSourceStop(voice);
-  alSourcei(voice, AL_BUFFER, 0);
-  TakeBackAll(*stream);
+  Silence(*stream, voice, lock);
   finished = std::move(stream->reader);
   stream->active = false;
   --active_;
@@ -113,10 +117,7 @@ void OpenALStreamer::Seek(ALuint voice, std::unique_ptr<ClipStream> reader, int6
     std::unique_lock lock(mutex_);
     Stream* stream = Find(voice);
     if (!stream) return;
-    Cancel(*stream, lock);
-    alSourceStop(voice);
-    alSourcei(voice, AL_BUFFER, 0);
-    TakeBackAll(*stream);
+    Silence(*stream, voice, lock);
     old = std::exchange(stream->reader, std::move(reader));
     stream->ended = !stream->reader;
     stream->queuedEnd = startSample;

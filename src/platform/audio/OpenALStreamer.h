@@ -104,6 +104,8 @@ class OpenALStreamer {
   void TakeBackAll(Stream& stream);
   /// Waits out a piece the thread is rendering for `stream` and drops it (lock held).
   void Cancel(Stream& stream, std::unique_lock<std::mutex>& lock);
+  /// Cancels the piece in hand, stops the voice and takes back every buffer queued on it.
+  void Silence(Stream& stream, ALuint voice, std::unique_lock<std::mutex>& lock);
   int64_t Wrap(const Stream& stream, int64_t at) const;
 
   ALCcontext* context_;
