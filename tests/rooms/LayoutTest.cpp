@@ -134,10 +134,12 @@ TEST_P(StingyLayoutTest, AProbeThatGivesUpEarlyStillLeavesAFightJoinedToTheStart
   for (const std::string& line : log.lines()) placed |= line.find("the layout grew no fight") != std::string::npos;
   EXPECT_TRUE(placed) << "this seed grows no fight by itself";
   for (NavMeshSurface* surface : Scene::FindObjectsOfType<NavMeshSurface>()) surface->BuildNavMesh();
-  for (Room* r : rooms)
-    if (r->GetComponent<game::CombatRoom>())
+  for (Room* r : rooms) {
+    if (r->GetComponent<game::CombatRoom>()) {
       EXPECT_TRUE(NavMesh::HasPath(Vector3(0, 0, 0), r->transform()->position() + Vector3(0, 0, 2.5f)))
           << "the player walks from the start into the fight at " << Site(r).first << "," << Site(r).second;
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, StingyLayoutTest, ::testing::Values(0u, 5u, 8u));

@@ -41,7 +41,7 @@ class Writer {
     {
       std::lock_guard lock(mutex_);
       auto it = slots_.find(names.path);
-      if (it == slots_.end()) it = slots_.emplace(names.path, std::make_unique<Slot>(Slot{names})).first;
+      if (it == slots_.end()) it = slots_.emplace(names.path, std::make_unique<Slot>(Slot{names, {}, {}, {}})).first;
       Slot& slot = *it->second;
       slot.queued.swap(bytes);
       slot.what.assign(what);

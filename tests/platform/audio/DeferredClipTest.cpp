@@ -106,8 +106,11 @@ TEST(DeferredClips, ClipsMayGoWhileTheWorkerRuns) {
   ClipRenderWorker worker;
   // Drop every other clip straight away: some wait in the queue, one may be in the worker's hands.
   for (size_t i = 0; i < clips.size(); i += 2) clips[i].reset();
-  for (auto& clip : clips)
-    if (clip) EXPECT_FALSE(clip->Samples().empty());
+  for (auto& clip : clips) {
+    if (clip) {
+      EXPECT_FALSE(clip->Samples().empty());
+    }
+  }
   clips.clear();
   EXPECT_EQ(ClipRenderWorker::pendingCount(), 0);
 }

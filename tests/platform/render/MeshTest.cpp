@@ -60,8 +60,11 @@ TEST(Primitives, ClosedShapesFaceOutward) {
   for (PrimitiveType type : {PrimitiveType::Box, PrimitiveType::Sphere, PrimitiveType::Capsule, PrimitiveType::Cylinder,
                              PrimitiveType::Cone}) {
     const Mesh* m = Mesh::Primitive(type);
-    for (const MeshVertex& v : m->vertices)
-      if (glm::length(v.position) > 1e-3f) ASSERT_GT(glm::dot(v.normal, v.position), 0.f) << m->name;
+    for (const MeshVertex& v : m->vertices) {
+      if (glm::length(v.position) > 1e-3f) {
+        ASSERT_GT(glm::dot(v.normal, v.position), 0.f) << m->name;
+      }
+    }
   }
   EXPECT_EQ(Mesh::Primitive(PrimitiveType::Plane)->vertices[0].normal, Vector3(0, 1, 0));
   EXPECT_EQ(Mesh::Primitive(PrimitiveType::Quad)->vertices[0].normal, Vector3(0, 0, -1));
