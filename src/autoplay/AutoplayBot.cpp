@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <ctime>
 #include <map>
 #include <optional>
 #include <vector>
@@ -28,6 +27,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/core/ThreadClock.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
@@ -214,7 +214,7 @@ AutoplayBot::AutoplayBot(Engine& engine, uint64_t seed, int levels)
   // The frames a scene load holds are frames too: the level lines time each one.
   // Timed where a frame's input would come, before the load's step.
   heldSystemId_ = engine_.AddSystem(
-      FramePhase::Held, [this] { levelTracker_.Frame(-1); }, kHeldFrameOrder);
+      FramePhase::Held, [this] { levelTracker_.FrameStarted(engine_.lastFrameTimes()); }, kHeldFrameOrder);
 }
 
 AutoplayBot::~AutoplayBot() {
@@ -231,18 +231,12 @@ AutoplayBot::Score AutoplayBot::score() const {
   return s;
 }
 
-namespace {
-double ThreadCpuMs() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
-}
-}  // namespace
-
 void AutoplayBot::Step() {
-  const double started = ThreadCpuMs();
+  // Timed before the bot thinks, at the same point of every frame, held ones included.
+  levelTracker_.FrameStarted(engine_.lastFrameTimes());
+  const double started = engine::ThreadCpuMs();
   Think();
-  thinkingMs_ += ThreadCpuMs() - started;
+  thinkingMs_ += engine::ThreadCpuMs() - started;
 }
 
 void AutoplayBot::Think() {
@@ -282,7 +276,7 @@ void AutoplayBot::Observe() {
   std::vector<GameObject*>& players = observed_;
   Scene::FindGameObjectsWithTag("Player", players);
   auto* playerStats = players.empty() ? nullptr : players.front()->GetComponent<EntityStats>();
-  levelTracker_.Frame(playerStats ? HealthAndShield(*playerStats) : -1);
+  levelTracker_.PlayerPool(playerStats ? HealthAndShield(*playerStats) : -1);
   if (players.empty()) {
     // Between scenes, or on the title screen: nothing to count.
     aliveLastFrame_.clear();

@@ -64,16 +64,28 @@ void Engine::RunPhase(FramePhase phase) {
 }
 
 void Engine::Tick(float realSeconds) {
+  timer_.Begin();
+  RunFrame(realSeconds);
+  lastFrame_ = timer_.times();
+}
+
+void Engine::RunFrame(float realSeconds) {
+  using S = FrameSection;
   if (held_) {
     RunPhase(FramePhase::Held);
+    timer_.Lap(S::Held);
     // The step that ends the hold ends its frame as a one-frame swap would have:
     // the new scene's end-of-frame systems (a navmesh's first bake) start now.
-    if (!held_) RunPhase(FramePhase::EndOfFrame);
+    if (!held_) {
+      RunPhase(FramePhase::EndOfFrame);
+      timer_.Lap(S::EndOfFrame);
+    }
     return;
   }
   if (realSeconds < 0) realSeconds = 0;
   ++Time::frameCount;
   RunPhase(FramePhase::PollInput);
+  timer_.Lap(S::PollInput);
 
   Time::realtimeSinceStartup += realSeconds;
   Time::unscaledDeltaTime = std::min(realSeconds, Time::maximumDeltaTime);
@@ -83,34 +95,47 @@ void Engine::Tick(float realSeconds) {
   Time::time += frameDelta;
 
   Scene* scene = scene_.get();
-  if (scene) scene->RunPendingStarts();
+  // Most frames start nothing: they spend no clock read on it.
+  auto runStarts = [&] {
+    if (!scene || !scene->hasPendingStarts()) return;
+    scene->RunPendingStarts();
+    timer_.Lap(S::Start);
+  };
+  runStarts();
 
   accumulator_ += frameDelta;
   while (accumulator_ >= Time::fixedDeltaTime && Time::fixedDeltaTime > 0) {
     accumulator_ -= Time::fixedDeltaTime;
     Time::inFixedTimeStep = true;
     Time::deltaTime = Time::fixedDeltaTime;
-    if (scene) {
-      scene->RunPendingStarts();
-      scene->RunFixedUpdate();
-    }
+    runStarts();
+    if (scene) scene->RunFixedUpdate();
+    timer_.Lap(S::FixedUpdate);
     RunPhase(FramePhase::FixedStep);
+    timer_.Lap(S::FixedStep);
     ++fixedSteps_;
     Time::inFixedTimeStep = false;
     Time::deltaTime = frameDelta;
   }
 
+  runStarts();
   if (scene) {
-    scene->RunPendingStarts();
     scene->RunUpdate();
+    timer_.Lap(S::Update);
     scene->routines().Step();
+    timer_.Lap(S::Routines);
   }
   RunPhase(FramePhase::Animate);
+  timer_.Lap(S::Animate);
   if (scene) scene->RunLateUpdate();
+  timer_.Lap(S::LateUpdate);
   RunPhase(FramePhase::Render);
+  timer_.Lap(S::Render);
   RunPhase(FramePhase::Audio);
+  timer_.Lap(S::Audio);
   if (scene) scene->EndOfFrame();
   RunPhase(FramePhase::EndOfFrame);
+  timer_.Lap(S::EndOfFrame);
 }
 
 void Engine::Advance(float seconds, float step) {

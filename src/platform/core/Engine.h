@@ -18,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/FrameTimes.h"
 #include "platform/core/Scene.h"
 
 namespace engine {
@@ -53,6 +54,8 @@ class Engine {
   void Advance(float seconds, float step = 1.f / 60.f);
   /// Number of fixed steps run so far.
   int64_t fixedStepCount() const { return fixedSteps_; }
+  /// Where the last whole frame's time went (all zero before the first one ends).
+  const FrameTimes& lastFrameTimes() const { return lastFrame_; }
 
   void RequestQuit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
@@ -65,6 +68,7 @@ class Engine {
     std::function<void()> fn;
   };
   void RunPhase(FramePhase phase);
+  void RunFrame(float realSeconds);
 
   std::unique_ptr<Scene> scene_;
   std::vector<System> systems_;
@@ -74,6 +78,8 @@ class Engine {
   bool quitRequested_ = false;
   bool held_ = false;
   Engine* previous_ = nullptr;
+  FrameTimer timer_;
+  FrameTimes lastFrame_;
 };
 
 }  // namespace engine

@@ -57,6 +57,7 @@ class Scene {
 
   // --- driven by the frame loop ---
   void RunPendingStarts();
+  bool hasPendingStarts() const { return !pendingStarts_.empty(); }
   void RunFixedUpdate();
   void RunUpdate();
   void RunLateUpdate();
