@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <system_error>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -24,9 +25,24 @@ size_t CountSubtree(const Transform* t) {
   return n;
 }
 
+// Which version of a file was read: a file written since is read again.
+struct FileStamp {
+  std::filesystem::file_time_type written{};
+  uintmax_t size = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp StampOf(const std::string& file, std::error_code& ec) {
+  FileStamp stamp;
+  stamp.written = std::filesystem::last_write_time(file, ec);
+  if (!ec) stamp.size = std::filesystem::file_size(file, ec);
+  return stamp;
+}
+
 // What a worker hands back: the parsed file, or the lines to report on the main thread.
 struct Parsed {
-  std::optional<Json> doc;
+  std::shared_ptr<const Json> doc;
+  FileStamp stamp;
   std::vector<std::string> problems;
 };
 
@@ -34,7 +50,8 @@ Parsed ReadScene(const std::string& file) {
   // The log's listeners belong to the main thread: collect the lines instead of logging here.
   Parsed out;
   std::error_code ec;
-  auto size = std::filesystem::file_size(file, ec);
+  out.stamp = StampOf(file, ec);
+  const uintmax_t size = out.stamp.size;
   if (ec) {
     out.problems.push_back(file + ": cannot read the scene (" + ec.message() + ")");
     return out;
@@ -46,11 +63,28 @@ Parsed ReadScene(const std::string& file) {
   std::ifstream in(file, std::ios::binary);
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::string error;
-  out.doc = ParseJsonText<Json>(text, error);
-  if (!out.doc) out.problems.push_back(file + ": not valid JSON: " + error);
+  if (std::optional<Json> doc = ParseJsonText<Json>(text, error))
+    out.doc = std::make_shared<const Json>(std::move(*doc));
+  else
+    out.problems.push_back(file + ": not valid JSON: " + error);
   return out;
 }
 }  // namespace
+
+// The scenes parsed so far, by file. The arena is loaded anew for every level, and
+// the frame that begins a swap would otherwise wait for its file to be parsed
+// again (a few milliseconds, many more on a busy machine); a file written since
+// it was parsed is parsed again.
+struct SceneManager::ParsedScenes {
+  std::map<std::string, Parsed> byFile;
+  std::shared_ptr<const Json> Fresh(const std::string& file) const {
+    auto it = byFile.find(file);
+    if (it == byFile.end()) return nullptr;
+    std::error_code ec;
+    const FileStamp now = StampOf(file, ec);
+    return !ec && now == it->second.stamp ? it->second.doc : nullptr;
+  }
+};
 
 struct SceneManager::Pending {
   std::shared_ptr<AsyncOperation> op;
@@ -69,7 +103,8 @@ struct SceneManager::Swap {
   bool swappedIn = false;
 };
 
-SceneManager::SceneManager(Engine& engine, AssetDatabase& assets) : engine_(engine), assets_(assets) {
+SceneManager::SceneManager(Engine& engine, AssetDatabase& assets)
+    : engine_(engine), assets_(assets), parsedScenes_(std::make_unique<ParsedScenes>()) {
   SetBuildScene(kMenu, "scenes/menu");
   SetBuildScene(kArena, "scenes/arena");
   SetBuildScene(kTutorial, "scenes/tutorial");
@@ -149,7 +184,13 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
   auto p = std::make_unique<Pending>();
   p->op = op;
   p->file = assets_.PathOf(it->second).string();
-  p->parsed = std::async(std::launch::async, ReadScene, p->file);
+  if (std::shared_ptr<const Json> doc = parsedScenes_->Fresh(p->file)) {
+    std::promise<Parsed> ready;
+    ready.set_value(Parsed{std::move(doc), {}, {}});
+    p->parsed = ready.get_future();
+  } else {
+    p->parsed = std::async(std::launch::async, ReadScene, p->file);
+  }
   pending_.push_back(std::move(p));
   return op;
 }
@@ -176,6 +217,7 @@ void SceneManager::FinishLoads() {
       p->op->isDone = true;
       continue;
     }
+    if (parsed.stamp != FileStamp{}) parsedScenes_->byFile[p->file] = parsed;
     auto it = buildScenes_.find(p->op->buildIndex);
     swap_ = std::make_unique<Swap>();
     swap_->op = p->op;

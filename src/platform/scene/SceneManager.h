@@ -70,6 +70,7 @@ class SceneManager {
  private:
   struct Pending;
   struct Swap;
+  struct ParsedScenes;
   bool SwapIn(int buildIndex, const void* doc, const std::string& file);
   void FinishLoads();
   /// A held frame's share of the swap under way.
@@ -83,6 +84,7 @@ class SceneManager {
   std::map<int, std::string> buildScenes_;
   std::vector<std::unique_ptr<Pending>> pending_;
   std::unique_ptr<Swap> swap_;
+  std::unique_ptr<ParsedScenes> parsedScenes_;
   int systemId_ = 0;
   int heldSystemId_ = 0;
   bool swapEndedThisFrame_ = false;

@@ -107,6 +107,27 @@ TEST_F(SceneManagerTest, AFailedLoadKeepsTheCurrentScene) {
   EXPECT_EQ(manager.activeBuildIndex(), 0);
 }
 
+// The arena is loaded anew for every level: a scene read once is built again from
+// what was read, and a file written since is read again.
+TEST_F(SceneManagerTest, ASceneLoadedAgainIsBuiltAgainAndAFileWrittenSinceIsReadAnew) {
+  ASSERT_TRUE(manager.LoadScene(0));
+  const auto file = dataDir / "again.json";
+  std::ofstream(file) << R"({"objects": [{"name": "Before"}]})";
+  manager.SetBuildScene(4, std::filesystem::relative(dataDir / "again", db.root()).generic_string());
+  for (int load = 0; load < 2; ++load) {
+    auto op = manager.LoadSceneAsync(4);
+    Frames(1);
+    ASSERT_TRUE(op->isDone && !op->failed) << "load " << load;
+    EXPECT_NE(Scene::Find("Before"), nullptr) << "load " << load;
+  }
+  std::ofstream(file) << R"({"objects": [{"name": "AfterTheEdit"}]})";
+  auto op = manager.LoadSceneAsync(4);
+  Frames(1);
+  ASSERT_TRUE(op->isDone && !op->failed);
+  EXPECT_NE(Scene::Find("AfterTheEdit"), nullptr);
+  EXPECT_EQ(Scene::Find("Before"), nullptr);
+}
+
 TEST_F(SceneManagerTest, AScenePastTheReadersLimitsFailsWithOneLine) {
   ASSERT_TRUE(manager.LoadScene(0));
   const std::pair<std::string, std::string> cases[] = {
