@@ -37,24 +37,27 @@ struct NavBakeJob {
   // boundary. Each tile's result has its own slot, so the threads never decide
   // what the mesh holds and every run lands the same data.
   void Run() {
-    results.clear();
-    results.resize(bake.size());
-    std::atomic<size_t> next{0};
-    auto work = [this, &next] {
-      for (size_t i; (i = next.fetch_add(1, std::memory_order_relaxed)) < bake.size();)
-        results[i] = {bake[i].first, bake[i].second,
-                      BakeNavTile(*solids, tileSolids[i], settings, bake[i].first, bake[i].second)};
-    };
     std::vector<std::thread> helpers;
     const size_t wanted = bake.empty() ? 0 : std::min(bake.size(), BakeThreads()) - 1;
     try {
-      while (helpers.size() < wanted) helpers.emplace_back(work);
+      while (helpers.size() < wanted) helpers.emplace_back([this] { BakeTiles(); });
     } catch (const std::system_error&) {
       // Fewer helpers than asked for: the threads there are share the tiles.
     }
-    work();
+    BakeTiles();
     for (std::thread& t : helpers) t.join();
   }
+
+  // Takes tiles until none is left. A frame that must land the bake next joins in
+  // rather than sleeping: a headless frame comes a fraction of a millisecond after
+  // the bake started, long before the workers of a busy machine get their cores.
+  void BakeTiles() {
+    for (size_t i; (i = next.fetch_add(1, std::memory_order_relaxed)) < bake.size();)
+      results[i] = {bake[i].first, bake[i].second,
+                    BakeNavTile(*solids, tileSolids[i], settings, bake[i].first, bake[i].second)};
+  }
+
+  std::atomic<size_t> next{0};
 
   // Threads one bake may use, itself included: enough for the tiles of a room,
   // while leaving the game's own threads a core.
@@ -280,6 +283,8 @@ bool FillJob(detail::NavBakeJob& job, const std::shared_ptr<detail::NavSolids>& 
     job.hashes.push_back(tile.first);
     job.tileSolids.push_back(tile.second);
   }
+  // Sized before any thread starts, so that every baker writes only its own slots.
+  job.results.resize(job.bake.size());
   return !job.bake.empty() || !job.remove.empty();
 }
 
@@ -321,6 +326,7 @@ void NavMeshSurface::StartBake() {
 }
 
 void NavMeshSurface::FinishBake() {
+  if (!job_->done.load(std::memory_order_acquire)) job_->BakeTiles();
   job_->thread.join();
   std::unique_ptr<detail::NavBakeJob> job = std::move(job_);
   Apply(*job);
