@@ -3,6 +3,7 @@
 #include "NavFixture.h"
 #include "platform/core/Prefab.h"
 #include "platform/core/Time.h"
+#include "platform/nav/NavRuntime.h"
 
 using namespace engine;
 using nav_test::NavTest;
@@ -230,6 +231,73 @@ TEST_F(WallTest, AgentHoldsStillWhileTimeStandsStill) {
   Time::timeScale = 1.f;
   Frames(30);
   EXPECT_GT(a->transform()->position().x, held.x + 0.5f);
+}
+
+TEST_F(WallTest, InSlowMotionTheCrowdStepsOnTheTimeItHasGathered) {
+  NavMeshAgent* a = Agent(Vector3(-8, 0, 8));
+  a->speed = 3.f;
+  ASSERT_TRUE(a->SetDestination(Vector3(8, 0, 8)));
+  Frames(60);  // at full speed by now
+  // A hundredth of the speed, as a hit-stop's slow motion: 300 frames are 0.05 s of game time.
+  Time::timeScale = 0.01f;
+  const Vector3 before = a->transform()->position();
+  int moves = 0;
+  for (int i = 0; i < 300; ++i) {
+    const Vector3 last = a->transform()->position();
+    Frames(1);
+    if (a->transform()->position() != last) ++moves;
+  }
+  const float covered = a->transform()->position().x - before.x;
+  Time::timeScale = 1.f;
+  // None of the gathered time is lost or counted twice...
+  EXPECT_NEAR(covered, 3.f * 300 * (1.f / 60.f) * 0.01f, 0.02f);
+  // ...and it takes a step only when a few frames' worth has gathered.
+  EXPECT_GT(moves, 4);
+  EXPECT_LT(moves, 30);
+  // At full speed every frame steps again.
+  for (int i = 0; i < 10; ++i) {
+    const Vector3 last = a->transform()->position();
+    Frames(1);
+    EXPECT_GT(a->transform()->position().x, last.x + 0.04f);
+  }
+}
+
+TEST_F(NavTest, AgentsCloseOnOneTargetWithoutWalkingIntoEachOther) {
+  // Forty enemies on two rings close on one fighter, each stopping within reach as
+  // the enemy mover does: most end up pressing in from behind the first ring.
+  Floor(Vector3(0.f), 30.f);
+  NavMeshSurface* s = Surface();
+  const Vector3 fighter(0.f);
+  std::vector<NavMeshAgent*> agents;
+  for (int i = 0; i < 40; ++i) {
+    const float angle = float(i) * 0.3142f, r = 6.f + float(i % 2) * 1.5f;
+    agents.push_back(Agent(Vector3(std::cos(angle) * r, 0, std::sin(angle) * r)));
+    agents.back()->speed = 3.f;
+    agents.back()->stoppingDistance = 1.f;
+  }
+  float closest = 1e9f;
+  for (int frame = 0; frame < 8 * 60; ++frame) {
+    for (NavMeshAgent* a : agents)
+      if (FlatDistance(a->transform()->position(), fighter) >= 1.f) a->SetDestination(fighter);
+    Frames(1);
+    if (frame < 4 * 60) continue;  // once the rings have met
+    for (size_t i = 0; i < agents.size(); ++i)
+      for (size_t j = i + 1; j < agents.size(); ++j)
+        closest =
+            std::min(closest, FlatDistance(agents[i]->transform()->position(), agents[j]->transform()->position()));
+  }
+  // Two half-metre agents; a crowd may squeeze them a little, never through each other.
+  EXPECT_GT(closest, 0.7f);
+  // The ones in reach stand, and standing costs no avoidance: only those still pressing in sample.
+  int standing = 0;
+  for (NavMeshAgent* a : agents) standing += a->hasPath() ? 0 : 1;
+  EXPECT_GT(standing, 0);
+  for (NavMeshAgent* a : agents) a->ResetPath();
+  Frames(2);
+  EXPECT_EQ(s->runtime()->velocitySamples(), 0);
+  agents[0]->SetDestination(Vector3(10, 0, 10));
+  Frames(2);
+  EXPECT_GT(s->runtime()->velocitySamples(), 0);
 }
 
 TEST_F(WallTest, AgentOnABodyMovesItsKinematicBody) {
