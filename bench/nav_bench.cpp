@@ -54,6 +54,19 @@ void BuildArena() {
   }
 }
 
+// The triangles of what `build` lays out, one solid per collider, as the surface bakes them.
+void CollectSolids(void (*build)(), std::vector<float>& verts, std::vector<int>& tris, std::vector<int>& solidEnds) {
+  Engine eng;
+  eng.SetScene(std::make_unique<Scene>("bake"));
+  PhysicsWorld physics(eng);
+  build();
+  physics.ForEachStaticCollider([&](Collider& c) {
+    c.AppendTriangles(verts, tris);
+    solidEnds.push_back(int(tris.size() / 3));
+  });
+  eng.SetScene(nullptr);
+}
+
 Vector3 Start(int i) { return Vector3(-25.f + float(i % 20) * 2.5f, 0.f, -25.f + float(i / 20) * 1.2f); }
 
 Vector3 TargetAt(int frame) {
@@ -120,18 +133,7 @@ void BM_Crowd_BareDetour(benchmark::State& state) {
   Time::Reset();
   std::vector<float> verts;
   std::vector<int> tris, solidEnds;
-  {
-    Engine eng;
-    eng.SetScene(std::make_unique<Scene>("bake"));
-    PhysicsWorld physics(eng);
-    BuildArena();
-    // One solid per collider, as the surface bakes them.
-    physics.ForEachStaticCollider([&](Collider& c) {
-      c.AppendTriangles(verts, tris);
-      solidEnds.push_back(int(tris.size() / 3));
-    });
-    eng.SetScene(nullptr);
-  }
+  CollectSolids(BuildArena, verts, tris, solidEnds);
   detail::NavBakeResult baked = detail::BakeNavMesh(verts, tris, detail::NavBakeSettings{}, solidEnds);
   if (!baked.ok()) {
     state.SkipWithError("bake failed");
@@ -331,17 +333,7 @@ void BM_CrowdAroundTarget_BareDetour(benchmark::State& state) {
   Time::Reset();
   std::vector<float> verts;
   std::vector<int> tris, solidEnds;
-  {
-    Engine eng;
-    eng.SetScene(std::make_unique<Scene>("bake"));
-    PhysicsWorld physics(eng);
-    BuildRoom();
-    physics.ForEachStaticCollider([&](Collider& c) {
-      c.AppendTriangles(verts, tris);
-      solidEnds.push_back(int(tris.size() / 3));
-    });
-    eng.SetScene(nullptr);
-  }
+  CollectSolids(BuildRoom, verts, tris, solidEnds);
   detail::NavBakeResult baked = detail::BakeNavMesh(verts, tris, detail::NavBakeSettings{}, solidEnds);
   if (!baked.ok()) {
     state.SkipWithError("bake failed");
