@@ -161,7 +161,7 @@ void BM_Crowd_BareDetour(benchmark::State& state) {
     p.height = 2.f;
     p.maxAcceleration = 8.f;
     p.maxSpeed = 3.5f;
-    p.collisionQueryRange = p.radius * 6.f;
+    p.collisionQueryRange = p.radius * 12.f;
     p.pathOptimizationRange = p.radius * 30.f;
     p.separationWeight = 2.f;
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION |
@@ -367,7 +367,7 @@ void BM_CrowdAroundTarget_BareDetour(benchmark::State& state) {
     p.height = 2.f;
     p.maxAcceleration = 8.f;
     p.maxSpeed = 3.f;
-    p.collisionQueryRange = p.radius * 6.f;
+    p.collisionQueryRange = p.radius * 12.f;
     p.pathOptimizationRange = p.radius * 30.f;
     p.separationWeight = 2.f;
     p.updateFlags = walking;

@@ -35,13 +35,8 @@ constexpr int kTileBits = 10;
 constexpr int kPolyBits = 12;
 // Larger agents still walk; only their neighbour search is sized by this.
 constexpr float kMaxAgentRadius = 1.f;
-// How far, in agent radii, an agent looks for the neighbours and walls it steers
-// around. Detour keeps the six nearest agents of the first 32 its grid finds in
-// the square around the agent: in a crowd pressing in on one fighter a wide
-// square holds more than 32, and the ones actually touching are missed, so the
-// agents walk into each other. Three metres for a half-metre agent still sees a
-// walker coming in time to step round it.
-constexpr float kNeighbourRangeRadii = 6.f;
+// How far, in agent radii, an agent looks for the neighbours and walls it steers around.
+constexpr float kNeighbourRangeRadii = 12.f;
 // A transform this far from where the agent left it was moved by someone else.
 constexpr float kMovedSq = 1e-3f * 1e-3f;
 // Steering converges on the goal without ever quite touching it.

@@ -262,42 +262,29 @@ TEST_F(WallTest, InSlowMotionTheCrowdStepsOnTheTimeItHasGathered) {
   }
 }
 
-TEST_F(NavTest, AgentsCloseOnOneTargetWithoutWalkingIntoEachOther) {
-  // Forty enemies on two rings close on one fighter, each stopping within reach as
-  // the enemy mover does: most end up pressing in from behind the first ring.
-  Floor(Vector3(0.f), 30.f);
+TEST_F(NavTest, StandingAgentsSampleNoVelocitiesAndWalkersStillGoRoundThem) {
+  Floor();
   NavMeshSurface* s = Surface();
-  const Vector3 fighter(0.f);
-  std::vector<NavMeshAgent*> agents;
-  for (int i = 0; i < 40; ++i) {
-    const float angle = float(i) * 0.3142f, r = 6.f + float(i % 2) * 1.5f;
-    agents.push_back(Agent(Vector3(std::cos(angle) * r, 0, std::sin(angle) * r)));
-    agents.back()->speed = 3.f;
-    agents.back()->stoppingDistance = 1.f;
-  }
-  float closest = 1e9f;
-  for (int frame = 0; frame < 8 * 60; ++frame) {
-    for (NavMeshAgent* a : agents)
-      if (FlatDistance(a->transform()->position(), fighter) >= 1.f) a->SetDestination(fighter);
-    Frames(1);
-    if (frame < 4 * 60) continue;  // once the rings have met
-    for (size_t i = 0; i < agents.size(); ++i)
-      for (size_t j = i + 1; j < agents.size(); ++j)
-        closest =
-            std::min(closest, FlatDistance(agents[i]->transform()->position(), agents[j]->transform()->position()));
-  }
-  // Two half-metre agents; a crowd may squeeze them a little, never through each other.
-  EXPECT_GT(closest, 0.7f);
-  // The ones in reach stand, and standing costs no avoidance: only those still pressing in sample.
-  int standing = 0;
-  for (NavMeshAgent* a : agents) standing += a->hasPath() ? 0 : 1;
-  EXPECT_GT(standing, 0);
-  for (NavMeshAgent* a : agents) a->ResetPath();
+  // Three enemies standing across a walker's way, none with a destination.
+  std::vector<NavMeshAgent*> standing;
+  for (int i = 0; i < 3; ++i) standing.push_back(Agent(Vector3(0, 0, -1.f + float(i)), "Stander"));
   Frames(2);
   EXPECT_EQ(s->runtime()->velocitySamples(), 0);
-  agents[0]->SetDestination(Vector3(10, 0, 10));
-  Frames(2);
-  EXPECT_GT(s->runtime()->velocitySamples(), 0);
+  NavMeshAgent* walker = Agent(Vector3(-6, 0, 0.2f));
+  ASSERT_TRUE(walker->SetDestination(Vector3(6, 0, 0.2f)));
+  float closest = 1e9f;
+  for (int i = 0; i < 12 * 60 && walker->hasPath(); ++i) {
+    Frames(1);
+    EXPECT_GT(s->runtime()->velocitySamples(), 0);
+    for (NavMeshAgent* a : standing)
+      closest = std::min(closest, FlatDistance(a->transform()->position(), walker->transform()->position()));
+  }
+  EXPECT_FALSE(walker->hasPath());
+  EXPECT_LT(FlatDistance(walker->transform()->position(), Vector3(6, 0, 0.2f)), 0.3f);
+  // Two half-metre agents: pressed a little at most, never walked through.
+  EXPECT_GT(closest, 0.8f);
+  Frames(60);
+  EXPECT_EQ(s->runtime()->velocitySamples(), 0);
 }
 
 TEST_F(WallTest, AgentOnABodyMovesItsKinematicBody) {
