@@ -8,8 +8,11 @@
 // Each frame, in the engine's Animate phase (order kNavMeshAgentOrder: after
 // Update and routines, before animators and LateUpdate), the crowd steps and
 // every agent moves its transform to its crowd position and turns it toward its
-// velocity at angularSpeed. Moving the transform by hand while the agent is on
-// the mesh puts the agent there (as a warp would), keeping its destination.
+// velocity at angularSpeed; in slow motion a step waits until a few frames have
+// gathered enough game time for it. An agent without a destination steers round
+// nobody: walkers avoid it, it stands. Moving the transform by hand while the
+// agent is on the mesh puts the agent there (as a warp would), keeping its
+// destination.
 // Settings written to the fields are picked up at the next step.
 #pragma once
 

@@ -35,6 +35,8 @@ constexpr int kTileBits = 10;
 constexpr int kPolyBits = 12;
 // Larger agents still walk; only their neighbour search is sized by this.
 constexpr float kMaxAgentRadius = 1.f;
+// How far, in agent radii, an agent looks for the neighbours and walls it steers around.
+constexpr float kNeighbourRangeRadii = 12.f;
 // A transform this far from where the agent left it was moved by someone else.
 constexpr float kMovedSq = 1e-3f * 1e-3f;
 // Steering converges on the goal without ever quite touching it.
@@ -44,12 +46,22 @@ constexpr float kTurnMinSpeedSq = 0.1f * 0.1f;
 // A destination that moved less than this is slid along the mesh instead of planned anew.
 constexpr float kAdjustRange = 1.f;
 constexpr float kBrakeFloor = 0.1f;
+// The least game time one crowd step covers. Shorter than any real frame at full
+// speed, so walking stays smooth at every frame rate; in slow motion (a hit-stop
+// runs at a hundredth of the speed) frames gather their time until it is due
+// instead of paying a whole step for a hundredth of a frame's motion.
+constexpr float kMinStep = 1.f / 240.f;
 
 Vector3 V(const float* f) { return Vector3(f[0], f[1], f[2]); }
 
-unsigned char FlagsOf(const NavMeshAgent& a) {
+// Avoidance samples velocities around the one the agent steers for. An agent
+// with no move target steers for none: Detour would still sample a full ring of
+// velocities for it every step, only to pick standing still (or to sidestep a
+// walker that avoids it anyway), so it goes without while it stands.
+unsigned char FlagsOf(const NavMeshAgent& a, bool steering) {
   unsigned char f = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
-  if (a.obstacleAvoidanceType != ObstacleAvoidanceType::NoObstacleAvoidance) f |= DT_CROWD_OBSTACLE_AVOIDANCE;
+  if (steering && a.obstacleAvoidanceType != ObstacleAvoidanceType::NoObstacleAvoidance)
+    f |= DT_CROWD_OBSTACLE_AVOIDANCE;
   return f;
 }
 
@@ -256,10 +268,10 @@ int NavRuntime::AddToCrowd(NavMeshAgent* a, const Vector3& point) {
   p.height = std::max(0.1f, a->height);
   p.maxAcceleration = std::max(0.f, a->acceleration);
   p.maxSpeed = std::max(0.f, a->speed);
-  p.collisionQueryRange = p.radius * 12.f;
+  p.collisionQueryRange = p.radius * kNeighbourRangeRadii;
   p.pathOptimizationRange = p.radius * 30.f;
   p.separationWeight = 2.f;
-  p.updateFlags = FlagsOf(*a);
+  p.updateFlags = FlagsOf(*a, false);
   p.obstacleAvoidanceType = (unsigned char)std::clamp(int(a->obstacleAvoidanceType) - 1, 0, 3);
   p.userData = a;
   int idx = crowd_->addAgent(&point.x, &p);
@@ -382,7 +394,7 @@ void NavRuntime::SyncParams(NavMeshAgent* a) {
   }
   dtCrowdAgentParams& p = ag->params;
   float radius = std::max(0.05f, a->radius);
-  unsigned char flags = FlagsOf(*a);
+  unsigned char flags = FlagsOf(*a, ag->targetState != DT_CROWDAGENT_TARGET_NONE);
   unsigned char avoid = (unsigned char)std::clamp(int(a->obstacleAvoidanceType) - 1, 0, 3);
   if (p.maxSpeed == maxSpeed && p.radius == radius && p.height == std::max(0.1f, a->height) &&
       p.maxAcceleration == std::max(0.f, a->acceleration) && p.updateFlags == flags && p.obstacleAvoidanceType == avoid)
@@ -392,7 +404,7 @@ void NavRuntime::SyncParams(NavMeshAgent* a) {
   n.radius = radius;
   n.height = std::max(0.1f, a->height);
   n.maxAcceleration = std::max(0.f, a->acceleration);
-  n.collisionQueryRange = radius * 12.f;
+  n.collisionQueryRange = radius * kNeighbourRangeRadii;
   n.pathOptimizationRange = radius * 30.f;
   n.updateFlags = flags;
   n.obstacleAvoidanceType = avoid;
@@ -416,10 +428,17 @@ void NavRuntime::Step(float dt) {
     }
     SyncParams(a);
   }
-  if (dt > 0.f) crowd_->update(dt, nullptr);
+  if (dt <= 0.f) return;
+  pending_ += dt;
+  if (pending_ < kMinStep) return;
+  dt = pending_;
+  pending_ = 0.f;
+  crowd_->update(dt, nullptr);
   for (size_t i = 0; i < agents.size(); ++i)
     if (agents[i]->runtime_ == this) WriteBack(agents[i], dt);
 }
+
+int NavRuntime::velocitySamples() const { return crowd_ ? crowd_->getVelocitySampleCount() : 0; }
 
 void NavRuntime::WriteBack(NavMeshAgent* a, float dt) {
   const dtCrowdAgent* ag = crowd_->getAgent(a->crowdIndex_);

@@ -80,9 +80,12 @@ class NavRuntime {
   void RequestTarget(NavMeshAgent* a);
   void StopMoving(NavMeshAgent* a);
 
-  /// One crowd step of `dt` seconds: picks up moved transforms and changed
-  /// settings, steps, then writes positions and rotations back.
+  /// One frame of `dt` seconds: picks up moved transforms and changed settings,
+  /// then steps the crowd and writes positions and rotations back. Frames shorter
+  /// than the least step (slow motion) gather their time for a later step.
   void Step(float dt);
+  /// Velocity samples the crowd's last step weighed for obstacle avoidance.
+  int velocitySamples() const;
 
   /// Extents of the box searched for a mesh point near an agent.
   static Vector3 PlacementExtents(const NavMeshAgent& a);
@@ -105,6 +108,7 @@ class NavRuntime {
   bool snapValid_ = false;
   bool snapFound_ = false;
   Vector3 snapFrom_{0.f}, snapTo_{0.f};
+  float pending_ = 0.f;  // game time gathered since the last crowd step
 };
 
 }  // namespace engine::detail

@@ -3,6 +3,7 @@
 #include "NavFixture.h"
 #include "platform/core/Prefab.h"
 #include "platform/core/Time.h"
+#include "platform/nav/NavRuntime.h"
 
 using namespace engine;
 using nav_test::NavTest;
@@ -230,6 +231,60 @@ TEST_F(WallTest, AgentHoldsStillWhileTimeStandsStill) {
   Time::timeScale = 1.f;
   Frames(30);
   EXPECT_GT(a->transform()->position().x, held.x + 0.5f);
+}
+
+TEST_F(WallTest, InSlowMotionTheCrowdStepsOnTheTimeItHasGathered) {
+  NavMeshAgent* a = Agent(Vector3(-8, 0, 8));
+  a->speed = 3.f;
+  ASSERT_TRUE(a->SetDestination(Vector3(8, 0, 8)));
+  Frames(60);  // at full speed by now
+  // A hundredth of the speed, as a hit-stop's slow motion: 300 frames are 0.05 s of game time.
+  Time::timeScale = 0.01f;
+  const Vector3 before = a->transform()->position();
+  int moves = 0;
+  for (int i = 0; i < 300; ++i) {
+    const Vector3 last = a->transform()->position();
+    Frames(1);
+    if (a->transform()->position() != last) ++moves;
+  }
+  const float covered = a->transform()->position().x - before.x;
+  Time::timeScale = 1.f;
+  // None of the gathered time is lost or counted twice...
+  EXPECT_NEAR(covered, 3.f * 300 * (1.f / 60.f) * 0.01f, 0.02f);
+  // ...and it takes a step only when a few frames' worth has gathered.
+  EXPECT_GT(moves, 4);
+  EXPECT_LT(moves, 30);
+  // At full speed every frame steps again.
+  for (int i = 0; i < 10; ++i) {
+    const Vector3 last = a->transform()->position();
+    Frames(1);
+    EXPECT_GT(a->transform()->position().x, last.x + 0.04f);
+  }
+}
+
+TEST_F(NavTest, StandingAgentsSampleNoVelocitiesAndWalkersStillGoRoundThem) {
+  Floor();
+  NavMeshSurface* s = Surface();
+  // Three enemies standing across a walker's way, none with a destination.
+  std::vector<NavMeshAgent*> standing;
+  for (int i = 0; i < 3; ++i) standing.push_back(Agent(Vector3(0, 0, -1.f + float(i)), "Stander"));
+  Frames(2);
+  EXPECT_EQ(s->runtime()->velocitySamples(), 0);
+  NavMeshAgent* walker = Agent(Vector3(-6, 0, 0.2f));
+  ASSERT_TRUE(walker->SetDestination(Vector3(6, 0, 0.2f)));
+  float closest = 1e9f;
+  for (int i = 0; i < 12 * 60 && walker->hasPath(); ++i) {
+    Frames(1);
+    EXPECT_GT(s->runtime()->velocitySamples(), 0);
+    for (NavMeshAgent* a : standing)
+      closest = std::min(closest, FlatDistance(a->transform()->position(), walker->transform()->position()));
+  }
+  EXPECT_FALSE(walker->hasPath());
+  EXPECT_LT(FlatDistance(walker->transform()->position(), Vector3(6, 0, 0.2f)), 0.3f);
+  // Two half-metre agents: pressed a little at most, never walked through.
+  EXPECT_GT(closest, 0.8f);
+  Frames(60);
+  EXPECT_EQ(s->runtime()->velocitySamples(), 0);
 }
 
 TEST_F(WallTest, AgentOnABodyMovesItsKinematicBody) {
