@@ -16,11 +16,21 @@
 // times slower than this one as a share of a 60 fps frame (the budget is 0.25); allocs/frame, heap
 // allocations per measured frame, and late_allocs/frame over the second half
 // (the fight under way: what every steady frame still allocates), with
-// game_late_allocs/frame the same less the bot's own. GAME_BENCH_DUMP=1 also prints the twenty
+// game_late_allocs/frame the same less the bot's own, and late_frames_allocating
+// the share of those frames in which the game allocated at all.
+//
+// What still allocates late in the fight, and why: a navmesh rebake after a crate
+// shatters (planning it on this thread, the bake on its worker, the new tiles
+// taking the crowd's agents back) and the crate's own blast query; each piece a
+// hit breaks off a health bar, a fresh copy by the HUD's rules, destroyed once
+// faded; the music renderer's worker; and tables reaching a new high-water mark
+// (contact pairs, the render list) a few times a fight. The hit flashes' pool,
+// a dying fighter's ragdoll and pieces, a copy's first particle burst, tag checks
+// and destroying an object allocate nothing. GAME_BENCH_DUMP=1 also prints the twenty
 // slowest frames with their start on the monotonic clock (`perf record -k
 // CLOCK_MONOTONIC` samples line up with them), to find what a spike was doing;
 // GAME_BENCH_FRAMES=FILE writes every measured frame (its start, CPU time, the
-// game's share, whether it stepped) as CSV lines; GAME_BENCH_SITES=1 prints the
+// game's share, whether it stepped, the kills so far) as CSV lines; GAME_BENCH_SITES=1 prints the
 // call stacks that allocated in the second half.
 #include <benchmark/benchmark.h>
 
@@ -61,16 +71,25 @@ constexpr int kMeasuredFrames = 1200;
 constexpr double kPhoneSlowdown = 3.0;  // a phone core against this machine's, the slow end of 2 to 3
 constexpr double kFrameMs = 1000.0 / 60.0;
 
+// Copies a pool keeps ready per fighter in the room. The sandbox's pools are sized
+// for its seven fighters, but what a pool has out at once does not grow in
+// proportion: a fighter flying through a crowd launches everyone it touches, each
+// of them flashes and flies on into more, so in a packed room of fifty the shield
+// flash alone peaks near three copies a fighter (145 out at once late in the fight
+// of seed 7, against 12 for the sandbox's seven). Sized below that, the pool ran
+// dry and built copies mid-fight, sixty allocations and a particle burst each.
+constexpr int kPooledPerFighter = 4;
+
 // Copies of the sandbox's own enemies on a grid in front of the player until the
-// room holds kEnemies; the pools, sized for the sandbox's few, grow in proportion
-// first, as a level with that many fighters would size them.
+// room holds kEnemies; the pools, sized for the sandbox's few, grow first, as a
+// level with that many fighters would size them.
 void FillRoom() {
   std::vector<engine::GameObject*> kinds;
   for (engine::GameObject* e : engine::Scene::FindGameObjectsWithTag("Enemy")) kinds.push_back(e);
   if (kinds.empty()) return;
   if (game::ObjectPooler* pooler = game::ObjectPooler::Instance.get())
     for (const game::ObjectPooler::Pool& pool : pooler->pools)
-      pooler->Prewarm(pool.prefab, std::max(pool.size * kEnemies / int(kinds.size()), 2 * kEnemies));
+      pooler->Prewarm(pool.prefab, std::max(pool.size * kEnemies / int(kinds.size()), kPooledPerFighter * kEnemies));
   for (int i = int(kinds.size()), k = 0; i < kEnemies; ++i, ++k) {
     const float x = -8.f + 2.f * float(k % 9), z = -1.f + 2.f * float(k / 9);
     engine::Instantiate(*kinds[size_t(k) % kinds.size()], engine::Vector3(x, 0, z), engine::Quaternion(1, 0, 0, 0));
@@ -82,14 +101,20 @@ void BM_GameFrame50Enemies(benchmark::State& state) {
   for (auto _ : state) {
     std::vector<double> ms, gameMs, startedAt;
     std::vector<bool> stepped;
+    std::vector<int> killsBy;  // kills counted when each frame ended
+    const char* framesFile = std::getenv("GAME_BENCH_FRAMES");
     ms.reserve(kMeasuredFrames);
     gameMs.reserve(kMeasuredFrames);
     startedAt.reserve(kMeasuredFrames);
     stepped.reserve(kMeasuredFrames);
+    killsBy.reserve(kMeasuredFrames);
     double lastCpu = 0, lastBot = 0, wallMs = 0, lastStartedAt = 0;
     long long allocsAtStart = 0, allocsAtHalf = 0, allocsAtEnd = 0;
     // Allocations made while the bot thinks, counted between two systems either side of its step.
     long long botAllocs = 0, botAllocsAtHalf = 0, allocsBeforeBot = 0;
+    // The game's own allocations as each frame began, to tell how many steady frames allocated at all.
+    long long lastGameAllocs = 0;
+    int lateFramesAllocating = 0;
     int64_t lastSteps = 0;
     engine::Engine* running = nullptr;
     int enemies = 0;
@@ -132,8 +157,14 @@ void BM_GameFrame50Enemies(benchmark::State& state) {
         gameMs.push_back(cpu - lastCpu - (botCpu - lastBot));
         wallMs += std::chrono::duration<double, std::milli>(now - last).count();
         stepped.push_back(steps > lastSteps);
+        killsBy.push_back(framesFile && bot ? bot->score().kills : 0);
         startedAt.push_back(lastStartedAt);
       }
+      const long long gameAllocs = bench::allocations.load() - botAllocs;
+      if (frame > kWarmFrames + kMeasuredFrames / 2 && frame <= kWarmFrames + kMeasuredFrames &&
+          gameAllocs > lastGameAllocs)
+        ++lateFramesAllocating;
+      lastGameAllocs = gameAllocs;
       lastCpu = cpu;
       lastBot = botCpu;
       lastSteps = steps;
@@ -192,12 +223,12 @@ void BM_GameFrame50Enemies(benchmark::State& state) {
         std::fprintf(stderr, "frame %zu %.3f ms (game %.3f)%s from %.3f ms\n", order[i] + kWarmFrames + 1, ms[order[i]],
                      gameMs[order[i]], stepped[order[i]] ? " stepped" : "", startedAt[order[i]]);
     }
-    if (const char* path = std::getenv("GAME_BENCH_FRAMES"))
-      if (FILE* out = std::fopen(path, "w")) {
-        std::fprintf(out, "frame,start_ms,cpu_ms,game_ms,stepped\n");
+    if (framesFile)
+      if (FILE* out = std::fopen(framesFile, "w")) {
+        std::fprintf(out, "frame,start_ms,cpu_ms,game_ms,stepped,kills\n");
         for (size_t i = 0; i < ms.size(); ++i)
-          std::fprintf(out, "%zu,%.3f,%.3f,%.3f,%d\n", i + kWarmFrames + 1, startedAt[i], ms[i], gameMs[i],
-                       int(stepped[i]));
+          std::fprintf(out, "%zu,%.3f,%.3f,%.3f,%d,%d\n", i + kWarmFrames + 1, startedAt[i], ms[i], gameMs[i],
+                       int(stepped[i]), killsBy[i]);
         std::fclose(out);
       }
     state.counters["enemies"] = enemies;
@@ -217,6 +248,7 @@ void BM_GameFrame50Enemies(benchmark::State& state) {
     state.counters["late_allocs/frame"] = double(allocsAtEnd - allocsAtHalf) / double(kMeasuredFrames / 2);
     state.counters["game_late_allocs/frame"] =
         double(allocsAtEnd - allocsAtHalf - (botAllocs - botAllocsAtHalf)) / double(kMeasuredFrames / 2);
+    state.counters["late_frames_allocating"] = double(lateFramesAllocating) / double(kMeasuredFrames / 2);
   }
 }
 BENCHMARK(BM_GameFrame50Enemies)->Iterations(1)->Unit(benchmark::kMillisecond);

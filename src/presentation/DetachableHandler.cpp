@@ -5,6 +5,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 #include "platform/reflect/Field.h"
 #include "presentation/RagdollHandling.h"
 #include "services/ObjectPooler.h"
@@ -60,6 +61,9 @@ void DetachableHandler::Start() {
     }
     rigidPartCopies.emplace_back(piece->GetComponent<engine::Rigidbody>());
     piecePoses_.push_back({piece->transform()->localPosition(), piece->transform()->localRotation()});
+    // The pieces join the physics world all at once when the fighter dies: their
+    // records wait for them meanwhile.
+    engine::Physics::KeepRecords(piece);
     piece->SetActive(false);
   }
   started_ = true;

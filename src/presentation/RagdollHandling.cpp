@@ -1,6 +1,8 @@
 #include "presentation/RagdollHandling.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/physics/Physics.h"
 #include "platform/reflect/Field.h"
 #include "presentation/DetachableHandler.h"
 
@@ -25,6 +27,8 @@ void RagdollHandling::Start() {
   for (engine::Collider* c : GetComponentsInChildren<engine::Collider>(false)) {
     if (c->gameObject() == gameObject() || c->CompareTag("NoTouch")) continue;
     RagdollColliders.emplace_back(c);
+    // Switched on when the fighter dies, often with others at once: its record waits meanwhile.
+    engine::Physics::KeepRecord(c);
     if (engine::Rigidbody* rb = c->attachedRigidbody()) rb->SetKinematic(true);
     c->SetEnabled(false);
   }
@@ -46,8 +50,36 @@ void RagdollHandling::OnEnable() {
   if (started_ && ragdoll_) Restore();
 }
 
+// Switching a ragdoll on is the costliest moment of a death: the bones' colliders
+// and bodies join the world, the pieces fly off, the next step builds them all. One
+// blow that kills a crowd would pay that for every fighter in one frame, so the
+// switch-ons are spread over the frames that follow.
+bool RagdollHandling::TakeSwitchOnTurn() {
+  static int frame = -1, taken = 0;
+  if (frame != engine::Time::frameCount) frame = engine::Time::frameCount, taken = 0;
+  if (taken >= kSwitchOnsPerFrame) return false;
+  ++taken;
+  return true;
+}
+
 void RagdollHandling::Limp(bool push, float force, const engine::Vector3& direction) {
   ragdoll_ = true;
+  if (TakeSwitchOnTurn()) {
+    pending_.waiting = false;
+    SwitchOn(push, force, direction);
+    return;
+  }
+  pending_ = {true, push, force, direction};
+}
+
+void RagdollHandling::Update() {
+  if (pending_.waiting && TakeSwitchOnTurn()) {
+    pending_.waiting = false;
+    SwitchOn(pending_.push, pending_.force, pending_.direction);
+  }
+}
+
+void RagdollHandling::SwitchOn(bool push, float force, const engine::Vector3& direction) {
   if (mainCol) {
     mainCol->SetEnabled(false);
     if (auto* body = mainCol->gameObject()->GetComponent<engine::Rigidbody>()) body->SetDetectCollisions(false);
@@ -134,6 +166,7 @@ void RagdollHandling::Restore() {
   if (anim) anim->SetEnabled(true);
   ragdoll_ = false;
   frozen_ = false;
+  pending_.waiting = false;
 }
 
 }  // namespace game

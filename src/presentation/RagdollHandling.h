@@ -30,12 +30,17 @@ class RagdollHandling : public engine::Component {
   /// Scaled seconds after which a ragdoll that has not gone to sleep is frozen anyway.
   float settleTime = 6.f;
 
+  /// Ragdolls switched on in one frame at most; the deaths beyond go limp the next frames.
+  static constexpr int kSwitchOnsPerFrame = 2;
+
   void Start() override;
   void OnEnable() override;
+  void Update() override;
 
   void TurnOnRagdoll();
   void TurnOnRagdollmitForce(float force, engine::Vector3 direction);
 
+  /// Dead and limp, or waiting its turn to go limp.
   bool isRagdoll() const { return ragdoll_; }
   /// The bodies have settled and left the physics world.
   bool isFrozen() const { return frozen_; }
@@ -44,11 +49,18 @@ class RagdollHandling : public engine::Component {
 
  private:
   void Limp(bool push, float force, const engine::Vector3& direction);
+  void SwitchOn(bool push, float force, const engine::Vector3& direction);
+  static bool TakeSwitchOnTurn();
   engine::Routine Settle();
   void Freeze();
   bool started_ = false;
   bool ragdoll_ = false;
   bool frozen_ = false;
+  struct Pending {
+    bool waiting = false, push = false;
+    float force = 0.f;
+    engine::Vector3 direction{0.f};
+  } pending_;
   engine::Ptr<engine::Transform> dadParent_;
   struct Pose {
     engine::Ptr<engine::Transform> t;

@@ -215,6 +215,40 @@ TEST_F(PresentationTest, DeadBodiesSettleOutOfThePhysicsWorldAndComeBackFromTheP
   EXPECT_TRUE(handler->bodyPartCopies[0]->activeSelf());
 }
 
+// Several fighters often die on one frame: the records of their bones' colliders
+// and of their pieces are made with them, so dying only adds them to the world,
+// and the switch-ons beyond a frame's share go limp on the next frame.
+TEST_F(PresentationTest, ACrowdDyingAtOnceGoesLimpOverTwoFramesFromRecordsMadeWithIt) {
+  gore->Boolean = true;
+  const int dying = game::RagdollHandling::kSwitchOnsPerFrame + 1;
+  std::vector<GameObject*> enemies;
+  for (int i = 0; i < dying; ++i) enemies.push_back(PlaceFighter(false, Vector3(float(i) * 3, 0, 0)));
+  // A gore burst at every cut, from a pool big enough for them all.
+  pooler->Prewarm(db->FindPrefab("prefabs/fx/gore"), game::DetachableHandler::kParts * dying);
+  Frames(1);
+  const int colliders = world->colliderRecordCount(), bodies = world->bodyRecordCount();
+  for (GameObject* enemy : enemies) {
+    auto* stats = enemy->GetComponent<game::EntityStats>();
+    stats->hitterDir = Vector3(0, 0, 1);
+    stats->health = 0;
+  }
+  auto limp = [&] {
+    int n = 0;
+    for (GameObject* enemy : enemies) n += !enemy->GetComponentInChildren<game::RagdollHandling>(true)->anim->enabled();
+    return n;
+  };
+  Frames(1);
+  EXPECT_EQ(limp(), game::RagdollHandling::kSwitchOnsPerFrame);
+  Frames(1);
+  EXPECT_EQ(limp(), dying);
+  for (GameObject* enemy : enemies) {
+    EXPECT_TRUE(enemy->GetComponentInChildren<game::RagdollHandling>(true)->isRagdoll());
+    EXPECT_TRUE(enemy->GetComponentInChildren<game::DetachableHandler>(true)->bodyPartCopies[0]->activeSelf());
+  }
+  EXPECT_EQ(world->colliderRecordCount(), colliders) << "no collider record was made at death";
+  EXPECT_EQ(world->bodyRecordCount(), bodies) << "no body record was made at death";
+}
+
 TEST_F(PresentationTest, AModelMissingAPieceIsNamedOnceAndTheFighterStillDies) {
   gore->Boolean = true;
   Prefab* fighter = this->fighter;

@@ -20,7 +20,7 @@ const std::string& Component::tag() const {
   return gameObject_ ? gameObject_->tag.str() : none;
 }
 
-bool Component::CompareTag(const std::string& t) const { return gameObject_ && gameObject_->tag == t; }
+bool Component::CompareTag(std::string_view t) const { return gameObject_ && gameObject_->tag == t; }
 
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Object.h"
@@ -39,7 +40,7 @@ class Component : public Object {
   /// The object's name (components have no name of their own).
   const std::string& name() const;
   const std::string& tag() const;
-  bool CompareTag(const std::string& tag) const;
+  bool CompareTag(std::string_view tag) const;
 
   bool enabled() const { return enabled_; }
   /// Enabling runs OnEnable (and later Start) when the object is active; disabling runs OnDisable.

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -39,7 +40,8 @@ class GameObject final : public Object {
   /// Activation runs Awake/OnEnable below it (parents first); deactivation runs
   /// OnDisable and ends the timed routines of its components.
   void SetActive(bool active);
-  bool CompareTag(const std::string& t) const { return tag == t; }
+  /// Takes a view: a tag longer than a short string would otherwise be copied to the heap per call.
+  bool CompareTag(std::string_view t) const { return tag == t; }
 
   Transform* transform() const { return transform_; }
   Scene* scene() const { return scene_; }

@@ -1,3 +1,4 @@
+// Sections: creation and look-up | activation | frame passes | destruction
 #include "platform/core/Scene.h"
 
 #include <algorithm>
@@ -335,7 +336,8 @@ void Scene::DestroyComponentNow(Component* c) {
 
 void Scene::DestroyObjectNow(GameObject* root) {
   if (root->destroyRequested_) return;
-  std::vector<GameObject*> nodes;
+  // Borrowed: an OnDestroy may destroy another object at once.
+  std::vector<GameObject*>& nodes = BorrowScratch();
   CollectSubtree(root, nodes, false);
   for (GameObject* go : nodes) go->destroyRequested_ = true;
   // OnDisable for everything live, then OnDestroy for everything that woke.
@@ -363,6 +365,7 @@ void Scene::DestroyObjectNow(GameObject* root) {
     root->transform()->parent_ = nullptr;
   }
   for (GameObject* go : nodes) Release(go);
+  ReturnScratch();
 }
 
 void Scene::Release(GameObject* go) {

@@ -11,8 +11,10 @@
 namespace engine {
 
 Collider::~Collider() {
-  if (record_)
-    if (PhysicsWorld* w = PhysicsWorld::Get()) w->Remove(this);
+  PhysicsWorld* w = PhysicsWorld::Get();
+  if (!w) return;
+  if (record_) w->Remove(this);
+  if (keepsRecord_) w->DropKeptRecord(this);
 }
 
 void Collider::OnEnable() {

@@ -50,9 +50,13 @@ class Collider : public Component {
   virtual void AppendTriangles(std::vector<float>& verts, std::vector<int>& tris) const = 0;
   detail::ColliderRecord* record() const { return record_; }
   void SetRecord(detail::ColliderRecord* r) { record_ = r; }
+  /// A record waits for this collider whenever it is out of the world (see Physics::KeepRecords).
+  bool keepsRecord() const { return keepsRecord_; }
+  void SetKeepsRecord() { keepsRecord_ = true; }
 
  private:
   detail::ColliderRecord* record_ = nullptr;
+  bool keepsRecord_ = false;
 };
 
 class BoxCollider : public Collider {

@@ -38,9 +38,14 @@ Quaternion FromTo(const Vector3& from, const Vector3& to) {
 
 btTransform Rigid(const Vector3& p, const Quaternion& q) { return btTransform(ToBt(q), ToBt(p)); }
 
-Rigidbody* OwnBody(const Joint* j) {
-  if (auto* rb = j->GetComponent<Rigidbody>()) return rb;
-  return j->GetComponentInParent<Rigidbody>();
+Rigidbody* OwnBody(JointRecord* r) {
+  if (Rigidbody* rb = r->ownBody.get()) return rb;
+  if (auto* rb = r->joint->GetComponent<Rigidbody>()) {
+    r->ownBody = rb;
+    return rb;
+  }
+  // One on a parent is looked up each time: the object may be moved under another.
+  return r->joint->GetComponentInParent<Rigidbody>();
 }
 
 const btRigidBody* BulletBody(const Rigidbody* rb) {
@@ -86,7 +91,7 @@ void Build(JointRecord* r, btDiscreteDynamicsWorld* world, btRigidBody* a, btRig
 void SyncJoints(btDiscreteDynamicsWorld* world) {
   for (JointRecord* r : Live()) {
     Joint* j = r->joint;
-    Rigidbody* own = OwnBody(j);
+    Rigidbody* own = OwnBody(r);
     Rigidbody* other = j->connectedBody.get();
     const btRigidBody* a = BulletBody(own);
     const btRigidBody* b = BulletBody(other);

@@ -7,10 +7,12 @@
 #include <memory>
 
 #include "platform/core/Math.h"
+#include "platform/core/Object.h"
 
 namespace engine {
 class Joint;
-}
+class Rigidbody;
+}  // namespace engine
 
 namespace engine::detail {
 
@@ -26,6 +28,9 @@ struct JointRecord {
   btDiscreteDynamicsWorld* world = nullptr;
   const btRigidBody* bodyA = nullptr;
   const btRigidBody* bodyB = nullptr;
+  // The body on the joint's own object, looked up once: every step asks for it, for the
+  // joints of every living fighter's skeleton.
+  Ptr<Rigidbody> ownBody;
 };
 
 /// Before each step: adds the constraints whose bodies have come alive, drops those gone idle.

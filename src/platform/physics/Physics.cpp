@@ -1,5 +1,6 @@
 #include "platform/physics/Physics.h"
 
+#include "platform/core/GameObject.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
@@ -20,6 +21,17 @@ void Physics::SetGravity(const Vector3& g) {
 
 void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
   if (PhysicsWorld* w = PhysicsWorld::Get()) w->IgnoreLayerCollision(a, b, ignore);
+}
+
+void Physics::KeepRecords(GameObject* root) {
+  PhysicsWorld* w = PhysicsWorld::Get();
+  if (!w || !root) return;
+  for (Collider* c : root->GetComponentsInChildren<Collider>(true)) w->KeepRecord(c);
+  for (Rigidbody* rb : root->GetComponentsInChildren<Rigidbody>(true)) w->KeepRecord(rb);
+}
+
+void Physics::KeepRecord(Collider* c) {
+  if (PhysicsWorld* w = PhysicsWorld::Get(); w && c) w->KeepRecord(c);
 }
 
 bool Physics::GetIgnoreLayerCollision(int a, int b) {

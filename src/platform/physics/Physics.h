@@ -11,6 +11,7 @@
 namespace engine {
 
 class Collider;
+class GameObject;
 class Rigidbody;
 class Transform;
 
@@ -41,6 +42,12 @@ struct Physics {
   /// Layers `a` and `b` stop (or start again) colliding and reporting contacts with each other.
   static void IgnoreLayerCollision(int a, int b, bool ignore = true);
   static bool GetIgnoreLayerCollision(int a, int b);
+
+  /// Every collider and body below `root` (itself included, inactive ones too) keeps a
+  /// record in the world while it is switched off, so switching it on later (a fighter's
+  /// ragdoll and pieces at its death) allocates nothing.
+  static void KeepRecords(GameObject* root);
+  static void KeepRecord(Collider* c);
 
   /// Closest collider on `layerMask` along the ray; colliders that contain the origin are not hit.
   /// A non-finite or negative `maxDistance` means unlimited.

@@ -39,7 +39,9 @@ void WorldImpl::AddCollider(Collider* c) {
     slot = int(colliderSlots.size());
     colliderSlots.emplace_back();
   }
-  if (!spareColliders.empty()) {
+  const bool kept = c->keepsRecord();
+  if (kept && keptColliders > 0) --keptColliders;
+  if (spareColliders.size() > (kept ? 0 : keptColliders)) {
     colliderSlots[size_t(slot)] = std::move(spareColliders.back());
     spareColliders.pop_back();
   } else {
@@ -97,6 +99,7 @@ void WorldImpl::RemoveCollider(Collider* c) {
   *r = ColliderRecord{};
   spareColliders.push_back(std::move(colliderSlots[size_t(slot)]));
   freeSlots.push_back(slot);
+  if (c->keepsRecord()) ++keptColliders;
 }
 
 // Every live collider below `root` may now belong to a different body.
@@ -109,15 +112,13 @@ void WorldImpl::MarkSubtreeDirty(GameObject* root) {
 void WorldImpl::AddBody(Rigidbody* rb) {
   if (rb->record()) return;
   std::unique_ptr<BodyRecord> rec;
-  if (!spareBodies.empty()) {
+  const bool kept = rb->keepsRecord();
+  if (kept && keptBodies > 0) --keptBodies;
+  if (spareBodies.size() > (kept ? 0 : keptBodies)) {
     rec = std::move(spareBodies.back());
     spareBodies.pop_back();
   } else {
-    rec = std::make_unique<BodyRecord>();
-    // Room for the usual one or two colliders now, not when a dormant one first switches on
-    // (a ragdoll bone at its fighter's death).
-    rec->solids.reserve(2);
-    rec->triggers.reserve(2);
+    rec = NewBodyRecord();
   }
   rec->rb = rb;
   rec->index = int(bodies.size());
@@ -126,6 +127,61 @@ void WorldImpl::AddBody(Rigidbody* rb) {
   bodies.push_back(std::move(rec));
   MarkDirty(b);
   MarkSubtreeDirty(rb->gameObject());
+}
+
+std::unique_ptr<BodyRecord> WorldImpl::NewBodyRecord() {
+  auto rec = std::make_unique<BodyRecord>();
+  // Room for the usual one or two colliders now, not when a dormant one first switches on
+  // (a ragdoll bone at its fighter's death).
+  rec->solids.reserve(2);
+  rec->triggers.reserve(2);
+  return rec;
+}
+
+// A collider or body that keeps a record has one waiting among the spares whenever it
+// is out of the world: its joining then builds nothing but what Bullet needs.
+void WorldImpl::KeepRecord(Collider* c) {
+  if (c->keepsRecord()) return;
+  c->SetKeepsRecord();
+  if (c->record()) return;  // its record goes to the spares when it leaves
+  if (spareColliders.size() <= keptColliders) spareColliders.push_back(std::make_unique<ColliderRecord>());
+  ++keptColliders;
+  RoomForRecords();
+}
+
+void WorldImpl::KeepRecord(Rigidbody* rb) {
+  if (rb->keepsRecord()) return;
+  rb->SetKeepsRecord();
+  if (rb->record()) return;
+  if (spareBodies.size() <= keptBodies) spareBodies.push_back(NewBodyRecord());
+  ++keptBodies;
+  RoomForRecords();
+}
+
+void WorldImpl::DropKeptRecord(Collider* c) {
+  if (c->record() || keptColliders == 0) return;
+  --keptColliders;
+  if (!spareColliders.empty()) spareColliders.pop_back();
+}
+
+void WorldImpl::DropKeptRecord(Rigidbody* rb) {
+  if (rb->record() || keptBodies == 0) return;
+  --keptBodies;
+  if (!spareBodies.empty()) spareBodies.pop_back();
+}
+
+// So that every record made can be live at once without a table growing mid-fight.
+void WorldImpl::RoomForRecords() {
+  const size_t colliderRecords = liveColliders.size() + spareColliders.size();
+  liveColliders.reserve(colliderRecords);
+  dirtyColliders.reserve(colliderRecords);
+  colliderSlots.reserve(colliderRecords);
+  freeSlots.reserve(colliderRecords);
+  spareColliders.reserve(colliderRecords);
+  const size_t bodyRecords = bodies.size() + spareBodies.size();
+  bodies.reserve(bodyRecords);
+  dirtyBodies.reserve(bodyRecords);
+  spareBodies.reserve(bodyRecords);
 }
 
 void WorldImpl::RemoveBodyFromWorld(BodyRecord* b) {
@@ -169,6 +225,7 @@ void WorldImpl::RemoveBody(Rigidbody* rb) {
   spare->solids = std::move(solids);
   spare->triggers = std::move(triggers);
   spareBodies.push_back(std::move(spare));
+  if (rb->keepsRecord()) ++keptBodies;
 }
 
 BodyRecord* WorldImpl::NearestBody(Collider* c) {

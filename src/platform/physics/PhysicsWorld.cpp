@@ -219,6 +219,14 @@ void PhysicsWorld::Remove(Collider* c) { impl_->RemoveCollider(c); }
 void PhysicsWorld::Add(Rigidbody* rb) { impl_->AddBody(rb); }
 void PhysicsWorld::Remove(Rigidbody* rb) { impl_->RemoveBody(rb); }
 void PhysicsWorld::Flush() { impl_->Flush(); }
+void PhysicsWorld::KeepRecord(Collider* c) { impl_->KeepRecord(c); }
+void PhysicsWorld::KeepRecord(Rigidbody* rb) { impl_->KeepRecord(rb); }
+void PhysicsWorld::DropKeptRecord(Collider* c) { impl_->DropKeptRecord(c); }
+void PhysicsWorld::DropKeptRecord(Rigidbody* rb) { impl_->DropKeptRecord(rb); }
+int PhysicsWorld::colliderRecordCount() const {
+  return int(impl_->liveColliders.size() + impl_->spareColliders.size());
+}
+int PhysicsWorld::bodyRecordCount() const { return int(impl_->bodies.size() + impl_->spareBodies.size()); }
 
 void PhysicsWorld::SyncBody(Rigidbody* rb) {
   impl_->Flush();

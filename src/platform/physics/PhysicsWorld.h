@@ -72,6 +72,16 @@ class PhysicsWorld {
   void Remove(Collider* c);
   void Add(Rigidbody* rb);
   void Remove(Rigidbody* rb);
+  /// From now on a record waits for the collider or body whenever it is out of the world,
+  /// so its joining only adds it (see Physics::KeepRecords). `DropKeptRecord` is for
+  /// their destructors.
+  void KeepRecord(Collider* c);
+  void KeepRecord(Rigidbody* rb);
+  void DropKeptRecord(Collider* c);
+  void DropKeptRecord(Rigidbody* rb);
+  /// Collider and body records made so far, live or waiting to be reused (tests).
+  int colliderRecordCount() const;
+  int bodyRecordCount() const;
   /// Applies settings written to a body's fields since it last synced.
   void SyncBody(Rigidbody* rb);
   /// Applies pending structural changes so queries and body calls see them.

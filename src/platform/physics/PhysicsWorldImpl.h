@@ -183,6 +183,9 @@ struct WorldImpl {
   // pooled projectiles and a corpse's parts join and leave all fight long.
   std::vector<std::unique_ptr<ColliderRecord>> spareColliders;
   std::vector<std::unique_ptr<BodyRecord>> spareBodies;
+  // Of the spares, this many wait for colliders and bodies that keep a record while out
+  // of the world (a living fighter's ragdoll and pieces); others joining do not take them.
+  size_t keptColliders = 0, keptBodies = 0;
   std::vector<ColliderRecord*> recordScratch;
   std::vector<Collider*> colliderScratch;
 
@@ -235,6 +238,13 @@ struct WorldImpl {
   void MarkSubtreeDirty(GameObject* root);
 
   void AddBody(Rigidbody* rb);
+  static std::unique_ptr<BodyRecord> NewBodyRecord();
+  void KeepRecord(Collider* c);
+  void KeepRecord(Rigidbody* rb);
+  void DropKeptRecord(Collider* c);
+  void DropKeptRecord(Rigidbody* rb);
+  /// Room in every table a joining record lands in, for all the records made so far.
+  void RoomForRecords();
 
   void RemoveBodyFromWorld(BodyRecord* b);
 

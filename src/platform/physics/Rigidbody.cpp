@@ -37,8 +37,10 @@ Rigidbody::Rigidbody(const Rigidbody& o)
       storedAngularVelocity(o.angularVelocity()) {}
 
 Rigidbody::~Rigidbody() {
-  if (record_)
-    if (PhysicsWorld* w = PhysicsWorld::Get()) w->Remove(this);
+  PhysicsWorld* w = PhysicsWorld::Get();
+  if (!w) return;
+  if (record_) w->Remove(this);
+  if (keepsRecord_) w->DropKeptRecord(this);
 }
 
 void Rigidbody::OnEnable() {

@@ -109,11 +109,15 @@ class Rigidbody : public Component {
   // --- used by the physics world ---
   detail::BodyRecord* record() const { return record_; }
   void SetRecord(detail::BodyRecord* r) { record_ = r; }
+  /// A record waits for this body whenever it is out of the world (see Physics::KeepRecords).
+  bool keepsRecord() const { return keepsRecord_; }
+  void SetKeepsRecord() { keepsRecord_ = true; }
   /// Velocities kept while the body is not in a world.
   Vector3 storedVelocity{0.f}, storedAngularVelocity{0.f};
 
  private:
   detail::BodyRecord* record_ = nullptr;
+  bool keepsRecord_ = false;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "platform/render/ParticleSystem.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/Time.h"
@@ -32,6 +33,20 @@ ParticleSystem::ParticleSystem(const ParticleSystem& o)
   // Each copy gets its own sequence, so pooled copies of one effect do not burst alike.
   static uint32_t copies = 0;
   rng_.seed(0x5eedu + ++copies * 7919u);
+  // Copies are what plays (pooled hit effects, a prop's dust): their first burst
+  // mid-fight should find its room already made.
+  particles_.reserve(size_t(PeakParticles()));
+}
+
+int ParticleSystem::PeakParticles() const {
+  if (maxParticles <= 0) return 0;
+  const float lifetime = std::max(0.f, startLifetime);
+  const float cycle = std::max(duration, 1e-3f);
+  // A looping burst overlaps the ones still alive from earlier cycles.
+  const float bursts = looping ? 1.f + std::ceil(lifetime / cycle) : 1.f;
+  const float streamed = std::max(0.f, rateOverTime) * (looping ? lifetime : std::min(lifetime, cycle));
+  const float peak = float(std::max(burstCount, 0)) * bursts + std::ceil(streamed) + 1.f;
+  return int(std::min(peak, float(maxParticles)));
 }
 
 void ParticleSystem::Play() {

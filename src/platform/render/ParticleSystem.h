@@ -64,6 +64,8 @@ class ParticleSystem : public Component {
   float SizeAt(const Particle& p) const;
 
   void Simulate(float seconds);
+  /// The most particles the settings can keep alive at once (within `maxParticles`).
+  int PeakParticles() const;
 
   void OnEnable() override;
   void OnDisable() override;

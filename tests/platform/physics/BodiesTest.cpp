@@ -5,6 +5,7 @@
 #include "PhysicsFixture.h"
 #include "platform/core/Prefab.h"
 #include "platform/core/Time.h"
+#include "platform/physics/Physics.h"
 
 using namespace engine;
 using physics_test::PhysicsTest;
@@ -323,4 +324,41 @@ TEST_F(PhysicsTest, BodiesBelowBodiesKeepTheirOwnMotion) {
   EXPECT_NEAR(h.y, 3.f, 1e-3f);
   EXPECT_NEAR(h.z, 1.f, 1e-2f);
   EXPECT_NEAR(hips->transform()->position().x, 1.f, 1e-2f);
+}
+
+// A dormant collider and body that keep a record (a living fighter's ragdoll) find it
+// waiting when they switch on, however many others joined and left meanwhile; one
+// destroyed while dormant takes its waiting record with it.
+TEST_F(PhysicsTest, KeptRecordsWaitForTheirOwnersAndLeaveWithThem) {
+  GameObject* bone = Make("Bone", Vector3(0, 2, 0));
+  bone->SetActive(false);
+  bone->AddComponent<Rigidbody>();
+  bone->AddComponent<SphereCollider>();
+  Physics::KeepRecords(bone);
+  const int colliders = world->colliderRecordCount(), bodies = world->bodyRecordCount();
+  EXPECT_EQ(colliders, 1);
+  EXPECT_EQ(bodies, 1);
+
+  // Other bodies come and go (projectiles): they make their own records.
+  GameObject* orb = Make("Orb", Vector3(3, 2, 0));
+  orb->AddComponent<Rigidbody>();
+  orb->AddComponent<SphereCollider>();
+  Steps(1);
+  EXPECT_EQ(world->colliderRecordCount(), colliders + 1);
+  EXPECT_EQ(world->bodyRecordCount(), bodies + 1);
+  orb->SetActive(false);
+
+  bone->SetActive(true);
+  Steps(1);
+  EXPECT_EQ(world->colliderRecordCount(), colliders + 1) << "the bone took its waiting record";
+  EXPECT_EQ(world->bodyRecordCount(), bodies + 1);
+  EXPECT_LT(bone->transform()->position().y, 2.f) << "and falls like any body";
+
+  bone->SetActive(false);
+  orb->SetActive(true);
+  Steps(1);
+  Destroy(bone);
+  Steps(1);
+  EXPECT_EQ(world->colliderRecordCount(), 1) << "the orb's record stays; the bone's went with it";
+  EXPECT_EQ(world->bodyRecordCount(), 1);
 }

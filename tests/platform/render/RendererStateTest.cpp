@@ -2,7 +2,10 @@
 // parts on their bones, particles, quality and the post-processing volume.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/core/GameObject.h"
+#include "platform/core/Prefab.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -200,6 +203,49 @@ TEST_F(HeadlessRenderTest, ParticleBurstsLiveAndDie) {
   ps->maxParticles = 10;
   ps->Emit(50);
   EXPECT_EQ(ps->particleCount(), 10);
+}
+
+// A pooled effect's first burst comes mid-fight: the copy's particle buffer is made
+// with the copy, large enough for everything its settings keep alive at once.
+TEST_F(HeadlessRenderTest, ACopysParticleBufferHoldsEveryParticleItsSettingsKeepAlive) {
+  struct Case {
+    const char* what;
+    int burst;
+    float rate, duration, lifetime;
+    bool looping;
+    int maxParticles;
+  };
+  const Case cases[] = {
+      {"one burst", 30, 0.f, 0.3f, 0.35f, false, 1000},
+      {"looping bursts outliving their cycle", 10, 0.f, 0.2f, 0.5f, true, 1000},
+      {"a stream", 0, 120.f, 1.f, 0.4f, false, 1000},
+      {"a looping stream with bursts", 5, 60.f, 0.5f, 0.8f, true, 1000},
+      {"capped", 50, 0.f, 1.f, 1.f, false, 12},
+  };
+  for (const Case& c : cases) {
+    GameObject* source = scene->CreateGameObject(c.what);
+    source->SetActive(false);
+    auto* settings = source->AddComponent<ParticleSystem>();
+    settings->burstCount = c.burst;
+    settings->rateOverTime = c.rate;
+    settings->duration = c.duration;
+    settings->startLifetime = c.lifetime;
+    settings->lifetimeVariation = 0.f;
+    settings->looping = c.looping;
+    settings->maxParticles = c.maxParticles;
+    GameObject* copy = Instantiate(*source, nullptr);
+    auto* ps = copy->GetComponent<ParticleSystem>();
+    const size_t made = ps->particles().capacity();
+    copy->SetActive(true);
+    int most = 0;
+    for (int frame = 0; frame < 120; ++frame) {
+      Frames(1);
+      most = std::max(most, ps->particleCount());
+    }
+    EXPECT_GT(most, 0) << c.what;
+    EXPECT_GE(made, size_t(most)) << c.what;
+    EXPECT_EQ(ps->particles().capacity(), made) << c.what << ": the buffer grew while playing";
+  }
 }
 
 // The pool enables an effect before moving it into place: the burst must still
