@@ -67,6 +67,61 @@ void CollectSolids(void (*build)(), std::vector<float>& verts, std::vector<int>&
   eng.SetScene(nullptr);
 }
 
+// A bare Detour crowd on the mesh the surface bakes from what `build` lays out,
+// with the engine's four avoidance qualities (from few velocity samples to many).
+struct BareCrowd {
+  dtNavMesh* mesh = nullptr;
+  dtNavMeshQuery* query = nullptr;
+  dtCrowd* crowd = nullptr;
+  BareCrowd(void (*build)(), int capacity) {
+    std::vector<float> verts;
+    std::vector<int> tris, solidEnds;
+    CollectSolids(build, verts, tris, solidEnds);
+    detail::NavBakeResult baked = detail::BakeNavMesh(verts, tris, detail::NavBakeSettings{}, solidEnds);
+    if (!baked.ok()) return;
+    int size = baked.size;
+    mesh = dtAllocNavMesh();
+    mesh->init(baked.Release(), size, DT_TILE_FREE_DATA);
+    query = dtAllocNavMeshQuery();
+    query->init(mesh, 2048);
+    crowd = dtAllocCrowd();
+    crowd->init(capacity, 1.f, mesh);
+    static const unsigned char divs[4] = {5, 5, 7, 7}, rings[4] = {2, 2, 2, 3}, depth[4] = {1, 2, 3, 3};
+    dtObstacleAvoidanceParams oa;
+    std::memcpy(&oa, crowd->getObstacleAvoidanceParams(0), sizeof oa);
+    for (int i = 0; i < 4; ++i) {
+      oa.velBias = 0.5f;
+      oa.adaptiveDivs = divs[i];
+      oa.adaptiveRings = rings[i];
+      oa.adaptiveDepth = depth[i];
+      crowd->setObstacleAvoidanceParams(i, &oa);
+    }
+  }
+  ~BareCrowd() {
+    dtFreeCrowd(crowd);
+    dtFreeNavMeshQuery(query);
+    dtFreeNavMesh(mesh);
+  }
+  BareCrowd(const BareCrowd&) = delete;
+  BareCrowd& operator=(const BareCrowd&) = delete;
+  bool ok() const { return crowd != nullptr; }
+};
+
+// An agent as the engine adds one: its size, speed, ranges and steering.
+dtCrowdAgentParams BareAgent(float maxSpeed, unsigned char flags, unsigned char quality) {
+  dtCrowdAgentParams p{};
+  p.radius = 0.5f;
+  p.height = 2.f;
+  p.maxAcceleration = 8.f;
+  p.maxSpeed = maxSpeed;
+  p.collisionQueryRange = p.radius * 12.f;
+  p.pathOptimizationRange = p.radius * 30.f;
+  p.separationWeight = 2.f;
+  p.updateFlags = flags;
+  p.obstacleAvoidanceType = quality;
+  return p;
+}
+
 Vector3 Start(int i) { return Vector3(-25.f + float(i % 20) * 2.5f, 0.f, -25.f + float(i / 20) * 1.2f); }
 
 Vector3 TargetAt(int frame) {
@@ -131,42 +186,20 @@ void BM_Crowd_BareDetour(benchmark::State& state) {
   const int n = int(state.range(0));
   SetLogToConsole(false);
   Time::Reset();
-  std::vector<float> verts;
-  std::vector<int> tris, solidEnds;
-  CollectSolids(BuildArena, verts, tris, solidEnds);
-  detail::NavBakeResult baked = detail::BakeNavMesh(verts, tris, detail::NavBakeSettings{}, solidEnds);
-  if (!baked.ok()) {
+  BareCrowd bare(BuildArena, 256);
+  if (!bare.ok()) {
     state.SkipWithError("bake failed");
     return;
   }
-  int size = baked.size;
-  dtNavMesh* mesh = dtAllocNavMesh();
-  mesh->init(baked.Release(), size, DT_TILE_FREE_DATA);
-  dtNavMeshQuery* query = dtAllocNavMeshQuery();
-  query->init(mesh, 2048);
-  dtCrowd* crowd = dtAllocCrowd();
-  crowd->init(256, 1.f, mesh);
-  dtObstacleAvoidanceParams oa;
-  std::memcpy(&oa, crowd->getObstacleAvoidanceParams(0), sizeof oa);
-  oa.velBias = 0.5f;
-  oa.adaptiveDivs = 7;
-  oa.adaptiveRings = 2;
-  oa.adaptiveDepth = 3;
-  crowd->setObstacleAvoidanceParams(2, &oa);
+  dtNavMeshQuery* query = bare.query;
+  dtCrowd* crowd = bare.crowd;
   dtQueryFilter filter;
   const float ext[3] = {1.f, 2.f, 1.f}, destExt[3] = {2.f, 4.f, 2.f};
   for (int i = 0; i < n; ++i) {
-    dtCrowdAgentParams p{};
-    p.radius = 0.5f;
-    p.height = 2.f;
-    p.maxAcceleration = 8.f;
-    p.maxSpeed = 3.5f;
-    p.collisionQueryRange = p.radius * 12.f;
-    p.pathOptimizationRange = p.radius * 30.f;
-    p.separationWeight = 2.f;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION |
-                    DT_CROWD_OBSTACLE_AVOIDANCE;
-    p.obstacleAvoidanceType = 2;
+    const dtCrowdAgentParams p = BareAgent(3.5f,
+                                           DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                                               DT_CROWD_SEPARATION | DT_CROWD_OBSTACLE_AVOIDANCE,
+                                           2);
     Vector3 s = Start(i);
     dtPolyRef ref = 0;
     float nearest[3];
@@ -195,9 +228,6 @@ void BM_Crowd_BareDetour(benchmark::State& state) {
   bench::AllocScope allocs;
   for (auto _ : state) frameOnce(frame++);
   state.counters["allocs/frame"] = double(allocs.Per(state.iterations()));
-  dtFreeCrowd(crowd);
-  dtFreeNavMeshQuery(query);
-  dtFreeNavMesh(mesh);
 }
 BENCHMARK(BM_Crowd_BareDetour)->Arg(200)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
@@ -331,47 +361,19 @@ void BM_CrowdAroundTarget_BareDetour(benchmark::State& state) {
   const bool standingSkip = state.range(2) != 0;
   SetLogToConsole(false);
   Time::Reset();
-  std::vector<float> verts;
-  std::vector<int> tris, solidEnds;
-  CollectSolids(BuildRoom, verts, tris, solidEnds);
-  detail::NavBakeResult baked = detail::BakeNavMesh(verts, tris, detail::NavBakeSettings{}, solidEnds);
-  if (!baked.ok()) {
+  BareCrowd bare(BuildRoom, 128);
+  if (!bare.ok()) {
     state.SkipWithError("bake failed");
     return;
   }
-  int size = baked.size;
-  dtNavMesh* mesh = dtAllocNavMesh();
-  mesh->init(baked.Release(), size, DT_TILE_FREE_DATA);
-  dtNavMeshQuery* query = dtAllocNavMeshQuery();
-  query->init(mesh, 2048);
-  dtCrowd* crowd = dtAllocCrowd();
-  crowd->init(128, 1.f, mesh);
-  // The engine's four qualities.
-  static const unsigned char divs[4] = {5, 5, 7, 7}, rings[4] = {2, 2, 2, 3}, depth[4] = {1, 2, 3, 3};
-  dtObstacleAvoidanceParams oa;
-  std::memcpy(&oa, crowd->getObstacleAvoidanceParams(0), sizeof oa);
-  for (int i = 0; i < 4; ++i) {
-    oa.velBias = 0.5f;
-    oa.adaptiveDivs = divs[i];
-    oa.adaptiveRings = rings[i];
-    oa.adaptiveDepth = depth[i];
-    crowd->setObstacleAvoidanceParams(i, &oa);
-  }
+  dtNavMeshQuery* query = bare.query;
+  dtCrowd* crowd = bare.crowd;
   dtQueryFilter filter;
   const unsigned char walking = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
                                 DT_CROWD_SEPARATION | DT_CROWD_OBSTACLE_AVOIDANCE;
   const float ext[3] = {1.f, 2.f, 1.f}, destExt[3] = {2.f, 4.f, 2.f}, targetExt[3] = {0.5f, 1.f, 0.5f};
   for (int i = 0; i < n; ++i) {
-    dtCrowdAgentParams p{};
-    p.radius = 0.5f;
-    p.height = 2.f;
-    p.maxAcceleration = 8.f;
-    p.maxSpeed = 3.f;
-    p.collisionQueryRange = p.radius * 12.f;
-    p.pathOptimizationRange = p.radius * 30.f;
-    p.separationWeight = 2.f;
-    p.updateFlags = walking;
-    p.obstacleAvoidanceType = quality;
+    const dtCrowdAgentParams p = BareAgent(3.f, walking, quality);
     Vector3 s = RingStart(i);
     dtPolyRef ref = 0;
     float nearest[3];
@@ -435,9 +437,6 @@ void BM_CrowdAroundTarget_BareDetour(benchmark::State& state) {
   state.counters["allocs/frame"] = double(allocs.Per(state.iterations()));
   state.counters["samples/frame"] = double(samples) / double(state.iterations());
   state.counters["standing"] = double(standing) / double(state.iterations());
-  dtFreeCrowd(crowd);
-  dtFreeNavMeshQuery(query);
-  dtFreeNavMesh(mesh);
 }
 BENCHMARK(BM_CrowdAroundTarget_BareDetour)
     ->Args({50, 3, 1})
