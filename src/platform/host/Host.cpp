@@ -196,8 +196,11 @@ int RunHost(const HostOptions& options, const HostHooks& hooks, HostResult* resu
   const bool repeatable = fixedStep || recorder || replayer;
   NavMeshSurface::landBakesNextFrame = repeatable;
   // Sounds are made from the start on a thread of their own, those the first
-  // scenes play first; no frame waits for one (AudioClip).
-  auto clipRenderer = std::make_unique<ClipRenderWorker>();
+  // scenes play first; no frame waits for one (AudioClip). A headless run hears
+  // nothing and knows every clip's length from its asset, so it makes none: the
+  // synthesiser would only take a core from the navmesh bakes and fill memory
+  // with samples no one plays (a run with a sound device fills the cache).
+  auto clipRenderer = headless ? nullptr : std::make_unique<ClipRenderWorker>();
   std::unique_ptr<GameData> data = StartData(engine, options, dataDir, hooks, repeatable);
   if (hooks.started) hooks.started(engine, run);
   float maxSeconds = replay ? 0.f : options.maxSeconds;
