@@ -40,10 +40,21 @@ engine::GameObject* ObjectPooler::MakeCopy(engine::Prefab* prefab, engine::Trans
   return copy;
 }
 
+namespace {
+
+int ObjectsIn(const engine::Transform& t) {
+  int count = 1;
+  for (int i = 0; i < t.childCount(); ++i) count += ObjectsIn(*t.GetChild(i));
+  return count;
+}
+
+}  // namespace
+
 void ObjectPooler::OnEnable() {
   masterParent = engine::Scene::Find("Object Pooler Pots");
   if (!masterParent) masterParent = engine::GameObject::Create("Object Pooler Pots");
   poolDictionary.clear();
+  pending_.clear();
   for (const Pool& pool : pools) {
     if (!pool.prefab) continue;
     const std::string folderName = pool.prefab->name() + "_pot";
@@ -53,12 +64,42 @@ void ObjectPooler::OnEnable() {
     // A folder that already existed keeps receiving this pool's copies.
     engine::GameObject* folder = engine::Scene::Find(folderName);
     pooledObjectParent = folder;
-    PooledQueue queue;
-    for (int i = 0; i < pool.size; ++i)
-      if (engine::GameObject* copy = MakeCopy(pool.prefab, folder ? folder->transform() : nullptr)) queue.push(copy);
-    poolDictionary[pool.prefab] = std::move(queue);
+    poolDictionary[pool.prefab] = PooledQueue();
+    if (pool.size > 0)
+      pending_.push_back({pool.prefab, folder, pool.size, ObjectsIn(*pool.prefab->root()->transform())});
   }
+  BuildPending(kSetUpObjectsPerFrame);
   PrewarmReturns();
+}
+
+void ObjectPooler::Update() {
+  if (pending_.empty()) return;
+  BuildPending(kSetUpObjectsPerFrame);
+  if (pending_.empty()) PrewarmReturns();
+}
+
+// In list order, as a one-frame set-up would build them: small pools finish in the first frame,
+// large ones take a few.
+void ObjectPooler::BuildPending(int objectBudget) {
+  int built = 0;
+  size_t done = 0;
+  for (; done < pending_.size(); ++done) {
+    PendingCopies& entry = pending_[done];
+    auto queue = poolDictionary.find(entry.prefab);
+    while (entry.remaining > 0 && queue != poolDictionary.end()) {
+      if (built > 0 && built + entry.objectsPerCopy > objectBudget) break;
+      engine::GameObject* copy = MakeCopy(entry.prefab, entry.folder ? entry.folder->transform() : nullptr);
+      if (!copy) {
+        entry.remaining = 0;  // the template cannot be copied; a spawn logs it
+        break;
+      }
+      queue->second.push(copy);
+      built += entry.objectsPerCopy;
+      --entry.remaining;
+    }
+    if (entry.remaining > 0 && queue != poolDictionary.end()) break;
+  }
+  pending_.erase(pending_.begin(), pending_.begin() + std::ptrdiff_t(done));
 }
 
 // Every copy out of a pool may be on its way back at once (a sound per hit, a decal per
@@ -79,11 +120,16 @@ void ObjectPooler::Prewarm(engine::Prefab* poolItem, int count) {
   auto it = poolItem ? poolDictionary.find(poolItem) : poolDictionary.end();
   if (it == poolDictionary.end()) return;
   engine::GameObject* folder = engine::Scene::Find(poolItem->name() + "_pot");
+  int made = 0;
   while (int(it->second.size()) < count) {
     engine::GameObject* copy = MakeCopy(poolItem, folder ? folder->transform() : nullptr);
     if (!copy) return;
     it->second.push(copy);
+    ++made;
   }
+  // What was just made counts toward the set-up still owed.
+  for (PendingCopies& entry : pending_)
+    if (entry.prefab == poolItem) entry.remaining = std::max(0, entry.remaining - made);
   PrewarmReturns();
 }
 
@@ -100,7 +146,15 @@ engine::GameObject* ObjectPooler::SpawnFromPool(engine::Prefab* poolItem, const 
   while (!go) {
     if (queue.empty()) {
       engine::GameObject* folder = engine::Scene::Find(poolItem->name() + "_pot");
-      if (engine::GameObject* copy = MakeCopy(poolItem, folder ? folder->transform() : nullptr)) queue.push(copy);
+      if (engine::GameObject* copy = MakeCopy(poolItem, folder ? folder->transform() : nullptr)) {
+        queue.push(copy);
+        // A copy set-up still owed: this is it.
+        for (PendingCopies& entry : pending_)
+          if (entry.prefab == poolItem && entry.remaining > 0) {
+            --entry.remaining;
+            break;
+          }
+      }
       if (queue.empty()) return nullptr;
     }
     go = queue.pop();

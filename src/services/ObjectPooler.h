@@ -43,6 +43,8 @@ class ObjectPooler : public engine::Component {
 
   void Awake() override;
   void OnEnable() override;
+  /// Builds the copies set-up left for later frames.
+  void Update() override;
 
   /// A copy of `poolItem` activated at the pose, or null when it has no pool.
   engine::GameObject* SpawnFromPool(engine::Prefab* poolItem, const engine::Vector3& position,
@@ -58,6 +60,21 @@ class ObjectPooler : public engine::Component {
  private:
   engine::GameObject* MakeCopy(engine::Prefab* prefab, engine::Transform* folder);
   void PrewarmReturns();
+  /// Builds waiting set-up copies until `objectBudget` objects have been made (at least one copy).
+  void BuildPending(int objectBudget);
+
+  /// Set-up copies not built yet: a pool of large templates (a fighter is some 230 objects) is built
+  /// over the next frames instead of in one, and a spawn that finds its queue empty takes its copy
+  /// from this count, so the pool still builds exactly `size` before it grows.
+  struct PendingCopies {
+    engine::Prefab* prefab = nullptr;
+    engine::Ptr<engine::GameObject> folder;
+    int remaining = 0;
+    int objectsPerCopy = 1;
+  };
+  std::vector<PendingCopies> pending_;
+  /// Objects a frame may build: about what a scene swap wakes in one held frame.
+  static constexpr int kSetUpObjectsPerFrame = 600;
   /// Frames kept ready beyond this come as a fight needs them.
   static constexpr size_t kMaxPrewarmedReturns = 1024;
   size_t prewarmedReturns_ = 0;

@@ -45,6 +45,35 @@ TEST_F(ObjectPoolerTest, SetUpBuildsInactiveCopiesUnderNamedFolders) {
   for (int i = 0; i < 3; ++i) EXPECT_FALSE(folder->GetChild(i)->gameObject()->activeSelf());
 }
 
+// A template of 300 objects (a fighter's size): set-up builds two a frame, and a spawn before the
+// rest are built takes one of the copies still owed, so the pool never builds more than its size.
+TEST_F(ObjectPoolerTest, ALargeTemplateIsBuiltOverFramesAndASpawnTakesACopyStillOwed) {
+  Prefab big("Brute", [](GameObject& root) {
+    for (int i = 0; i < 299; ++i) root.scene()->CreateGameObject("bone")->transform()->SetParent(root.transform(), false);
+  });
+  auto* go = scene->CreateGameObject("Pooler");
+  go->SetActive(false);
+  auto* pooler = go->AddComponent<ObjectPooler>();
+  pooler->pools.push_back({prefab.get(), 3});
+  pooler->pools.push_back({&big, 5});
+  go->SetActive(true);
+  auto folderSize = [](const char* name) { return Scene::Find(name)->transform()->childCount(); };
+  EXPECT_EQ(folderSize("Spark_pot"), 3) << "a small pool is built at once";
+  EXPECT_EQ(folderSize("Brute_pot"), 1) << "one large copy fits beside the small pool in a frame";
+  GameObject* spawned = pooler->SpawnFromPool(&big, Vector3(0), math::identity);
+  ASSERT_NE(spawned, nullptr);
+  EXPECT_EQ(pooler->SpawnFromPool(&big, Vector3(0), math::identity)->transform()->parent()->gameObject()->name,
+            "Brute_pot")
+      << "an empty queue builds the copy at once";
+  EXPECT_EQ(folderSize("Brute_pot"), 2);
+  Frames(1);
+  EXPECT_EQ(folderSize("Brute_pot"), 4) << "two more a frame";
+  Frames(3);
+  EXPECT_EQ(folderSize("Brute_pot"), 5) << "the spawn took a copy still owed: five in all, three waiting";
+  EXPECT_EQ(pooler->poolDictionary.at(&big).size(), 3u);
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(Scene::Find("Brute_pot")->transform()->GetChild(2 + i)->gameObject()->activeSelf());
+}
+
 TEST_F(ObjectPoolerTest, EmptyPoolGrowsByOneCopyUnderItsFolder) {
   ObjectPooler* pooler = MakePooler(2);
   std::vector<GameObject*> spawned;

@@ -466,9 +466,9 @@ def scene():
     for k in ("deco_rock", "deco_tuft"):
         if not any(p["prefab"] == "prefabs/props/" + k for p in pools):
             pools.append({"prefab": "prefabs/props/" + k, "size": 48})
-    # One fighter of each kind up front: a level's waves use a handful, and the pool builds more as a wave
-    # is released (a fighter is about 230 objects; 26 of them made the level's first frame 10-21 ms).
-    pools += [{"prefab": "prefabs/enemies/" + k, "size": 1} for k in KINDS]
+    # Four of each kind (two Warlords), what the early levels' waves take, so a wave's release builds
+    # none; the pool builds them over the level's first frames, a few fighters (some 230 objects each) a frame.
+    pools += [{"prefab": "prefabs/enemies/" + k, "size": 2 if k == "warlord" else 4} for k in KINDS]
     # Hit effects, gore, decals and the sound objects, as the sandbox sizes them.
     sandbox_managers = by_name["Managers"]["components"]
     sandbox_pools = next(c for c in sandbox_managers if c["type"] == "ObjectPooler")["pools"]
