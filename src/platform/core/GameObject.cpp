@@ -16,6 +16,13 @@ GameObject::GameObject(Scene* scene, std::string n) : name(std::move(n)), scene_
 
 GameObject::~GameObject() = default;
 
+void GameObject::CountHandlers(const Component& c, int delta) {
+  const TypeInfo& t = c.GetTypeInfo();
+  // A type never bound (none in the game) hears everything.
+  if (!t.isComponent || t.hasTriggerEvents) triggerHandlers_ += delta;
+  if (!t.isComponent || t.hasCollisionEvents) collisionHandlers_ += delta;
+}
+
 void Tag::Set(std::string value) {
   if (value == value_) return;
   std::string old = std::move(value_);
@@ -68,6 +75,7 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> component) {
   Component* c = component.get();
   c->gameObject_ = this;
   components_.push_back(std::move(component));
+  CountHandlers(*c, +1);
   if (scene_) scene_->OnComponentAttached(c);
   return c;
 }

@@ -92,6 +92,10 @@ class GameObject final : public Object {
   T* GetComponentInParent() const;
 
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  /// Whether a component here handles trigger (or collision) messages: the physics step
+  /// passes by the many objects that hear none without looking at their components.
+  bool hearsTriggers() const { return triggerHandlers_ > 0; }
+  bool hearsCollisions() const { return collisionHandlers_ > 0; }
 
   /// Calls registered method `method` on every component that has it. Returns whether any did.
   bool SendMessage(const std::string& method, const MethodArg& arg = {});
@@ -107,6 +111,8 @@ class GameObject final : public Object {
   Scene* scene_ = nullptr;
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
+  void CountHandlers(const Component& c, int delta);
+  int triggerHandlers_ = 0, collisionHandlers_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool destroyRequested_ = false;

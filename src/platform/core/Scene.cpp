@@ -327,6 +327,7 @@ void Scene::DestroyComponentNow(Component* c) {
     if (comps[i].get() == c) {
       std::unique_ptr<Component> owned = std::move(comps[i]);
       comps.erase(comps.begin() + long(i));
+      go->CountHandlers(*owned, -1);
       owned->MarkDestroyedForScene();
       graveyard_.push_back(std::move(owned));
       break;

@@ -284,6 +284,7 @@ void WorldImpl::Deliver(EventType type, uint8_t kind, Collider* self, Collider* 
   if (!self->IsAlive() || !other->IsAlive()) return;
   GameObject* go = self->gameObject();
   if (!go || !go->activeInHierarchy()) return;
+  if (!(kind == kTrigger ? go->hearsTriggers() : go->hearsCollisions())) return;
   // Physics messages reach every component of the object that handles them, disabled ones
   // included, as in the usual engine semantics game code is written against. A handler may
   // destroy the object; its memory lasts until the end of the frame.

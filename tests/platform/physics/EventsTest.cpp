@@ -274,3 +274,25 @@ TEST_F(PhysicsTest, HandlersMayDeactivateOrDestroyDuringEvents) {
     Steps(1);
   }
 }
+
+// Objects without a listener are passed by; one added while the pair touches hears the
+// pair's next steps as stays, and the other side losing its listener changes nothing for it.
+TEST_F(PhysicsTest, AListenerAddedOrRemovedMidOverlapHearsFromThenOn) {
+  GameObject* zone = MakeKind(StaticTrigger, "Zone", Vector3(0, 0, 0));
+  GameObject* walker = Make("Walker", Vector3(0.5f, 0, 0));
+  auto* rb = walker->AddComponent<Rigidbody>();
+  rb->SetUseGravity(false);
+  rb->SetKinematic(true);
+  walker->AddComponent<BoxCollider>();
+  Steps(2);
+  auto* late = walker->AddComponent<Recorder>();
+  Steps(2);
+  EXPECT_EQ(late->triggerEnters, 0) << "the pair began before it listened";
+  EXPECT_EQ(late->triggerStays, 2);
+  Destroy(zone->GetComponent<Recorder>());
+  Steps(3);
+  EXPECT_EQ(late->triggerStays, 5) << "the other side still hears every step";
+  walker->transform()->SetPosition(Vector3(5, 0, 0));
+  Steps(1);
+  EXPECT_EQ(late->triggerExits, 1);
+}
