@@ -44,10 +44,11 @@ std::unique_ptr<Window> OpenWindow(benchmark::State& state) {
 
 bool InitGl() {
   glewExperimental = GL_TRUE;
-  if (glewInit() != GLEW_OK) return false;
+  const GLenum err = glewInit();
   while (glGetError() != GL_NO_ERROR) {
   }
-  return true;
+  // A context SDL made through EGL has no GLX display to probe; the entry points are still there.
+  return (err == GLEW_OK || err == GLEW_ERROR_NO_GLX_DISPLAY) && glCreateShader;
 }
 
 // The camera both sides use, over a 20 x 10 grid of marks on the floor.
