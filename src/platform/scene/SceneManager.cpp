@@ -98,7 +98,13 @@ struct SceneManager::Pending {
 struct SceneManager::Swap {
   std::shared_ptr<AsyncOperation> op;
   BuiltScene built;
-  std::vector<Ptr<GameObject>> oldRoots;
+  // The old scene's trees in the order they go; a tree too large for a frame is split into its
+  // branches, which go first, and is marked split so it goes whole once they are gone.
+  struct OldTree {
+    Ptr<GameObject> object;
+    bool split = false;
+  };
+  std::vector<OldTree> oldRoots;
   size_t nextOld = 0;
   bool swappedIn = false;
 };
@@ -229,7 +235,7 @@ void SceneManager::FinishLoads() {
     const size_t old = engine_.scene() ? engine_.scene()->objectCount() : 0;
     budget = 2 * built + old <= budget ? budget - built : 0;
     if (Scene* outgoing = engine_.scene())
-      for (GameObject* root : outgoing->RootObjects()) swap_->oldRoots.emplace_back(root);
+      for (GameObject* root : outgoing->RootObjects()) swap_->oldRoots.push_back({Ptr<GameObject>(root)});
     if (budget == 0 || !ContinueSwap(budget)) {
       engine_.HoldFrames(true);
       return;
@@ -251,13 +257,24 @@ bool SceneManager::ContinueSwap(size_t budget) {
   if (!s.swappedIn) {
     if (Scene* old = engine_.scene()) {
       while (s.nextOld < s.oldRoots.size()) {
-        GameObject* root = s.oldRoots[s.nextOld].get();
+        GameObject* root = s.oldRoots[s.nextOld].object.get();
         if (!root || root->isDestroyRequested()) {
           ++s.nextOld;
           continue;
         }
-        // A large object tree waits for a frame of its own.
         const size_t objects = CountSubtree(root->transform());
+        Transform* t = root->transform();
+        if (objects > budget && !s.oldRoots[s.nextOld].split && t->childCount() > 0) {
+          // The pool's folders hold every fighter of the level: thousands of objects, which
+          // went in one frame of 10-20 ms. Their branches go a frame's share at a time.
+          s.oldRoots[s.nextOld].split = true;
+          std::vector<Swap::OldTree> branches;
+          branches.reserve(size_t(t->childCount()));
+          for (int i = 0; i < t->childCount(); ++i) branches.push_back({Ptr<GameObject>(t->GetChild(i)->gameObject())});
+          s.oldRoots.insert(s.oldRoots.begin() + std::ptrdiff_t(s.nextOld), branches.begin(), branches.end());
+          continue;
+        }
+        // A large object tree waits for a frame of its own.
         if (spent > 0 && spent + objects > budget) break;
         ++s.nextOld;
         old->DestroyNow(root);

@@ -192,6 +192,45 @@ TEST_F(SceneManagerTest, ALargeSceneSwapsOverHeldFramesInTheOrderOfAOneFrameSwap
   EXPECT_EQ(Recorder::calls.back(), "Start c");
 }
 
+// Leaving a scene whose one tree holds thousands of objects (the pool's folders at the end of a
+// level): its branches go a frame's share at a time, the tree's own root last.
+TEST_F(SceneManagerTest, AnOldTreeLargerThanAFramesShareGoesBranchByBranch) {
+  const size_t perBranch = SceneManager::kObjectsPerFrame + 100;
+  std::string branches;
+  for (int b = 0; b < 3; ++b) {
+    std::string leaves;
+    for (size_t i = 0; i < perBranch; ++i) leaves += std::string(i ? "," : "") + R"({"name": "leaf"})";
+    branches += std::string(b ? "," : "") + R"({"name": "Branch", "children": [)" + leaves + "]}";
+  }
+  std::ofstream(dataDir / "pots.json")
+      << R"({"name": "pots", "objects": [{"name": "Pots", "components": [{"type": "Recorder", "label": "pots"}], )"
+      << R"("children": [)" << branches << "]}]}";
+  manager.SetBuildScene(5, std::filesystem::relative(dataDir / "pots", db.root()).generic_string());
+  auto in = manager.LoadSceneAsync(5);
+  for (int frames = 0; !in->isDone && frames < 40; ++frames) Frames(1);
+  ASSERT_EQ(manager.activeBuildIndex(), 5);
+  Frames(1);
+  Scene* old = engine.scene();
+  const size_t total = old->objectCount();
+  ASSERT_EQ(total, 1 + 3 * (perBranch + 1));
+
+  auto out = manager.LoadSceneAsync(0);
+  size_t before = total, largestDrop = 0;
+  int frames = 0;
+  for (; !out->isDone && frames < 40; ++frames) {
+    Frames(1);
+    if (engine.scene() != old) break;
+    largestDrop = std::max(largestDrop, before - old->objectCount());
+    before = old->objectCount();
+  }
+  EXPECT_LE(largestDrop, SceneManager::kObjectsPerFrame) << "no frame took more than its share of the old tree";
+  EXPECT_GE(frames, 4);
+  for (int i = 0; !out->isDone && i < 40; ++i) Frames(1);
+  ASSERT_TRUE(out->isDone && !out->failed);
+  EXPECT_NE(Scene::Find("First"), nullptr);
+  EXPECT_EQ(Scene::Find("Pots"), nullptr);
+}
+
 // Asks for the scene of `next` as soon as it wakes.
 class Bouncer : public Component {
  public:
