@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstring>
+#include <memory>
 #include <system_error>
 #include <thread>
 
@@ -48,16 +50,46 @@ struct NavBakeJob {
     for (std::thread& t : helpers) t.join();
   }
 
-  // Takes tiles until none is left. A frame that must land the bake next joins in
-  // rather than sleeping: a headless frame comes a fraction of a millisecond after
-  // the bake started, long before the workers of a busy machine get their cores.
+  // Takes tiles until none is left.
   void BakeTiles() {
-    for (size_t i; (i = next.fetch_add(1, std::memory_order_relaxed)) < bake.size();)
-      results[i] = {bake[i].first, bake[i].second,
-                    BakeNavTile(*solids, tileSolids[i], settings, bake[i].first, bake[i].second)};
+    for (size_t i; (i = next.fetch_add(1, std::memory_order_relaxed)) < bake.size();) BakeTile(i);
+  }
+
+  // The frame that must land the bake joins in rather than sleeping: a headless frame
+  // comes a fraction of a millisecond after the bake started, long before the workers
+  // of a busy machine get their cores. It takes the tiles no one has taken, gives the
+  // workers a moment for the ones in their hands, and then bakes those again itself:
+  // a worker the machine has stopped would otherwise hold the frame for its whole
+  // time slice (10-20 ms). A tile bakes the same on any thread; the first result in stands.
+  void FinishHere() {
+    BakeTiles();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::microseconds(1500);
+    while (!AllWritten() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+    for (size_t i = 0; i < bake.size(); ++i)
+      if (written[i].load(std::memory_order_acquire) == kUnwritten) BakeTile(i);
+    // A worker that won a slot is moving its result in: a moment.
+    while (!AllWritten()) std::this_thread::yield();
+  }
+
+  void BakeTile(size_t i) {
+    NavRuntime::TileUpdate update{bake[i].first, bake[i].second,
+                                  BakeNavTile(*solids, tileSolids[i], settings, bake[i].first, bake[i].second)};
+    uint8_t expected = kUnwritten;
+    if (!written[i].compare_exchange_strong(expected, kWriting, std::memory_order_acq_rel)) return;
+    results[i] = std::move(update);
+    written[i].store(kWritten, std::memory_order_release);
+  }
+
+  bool AllWritten() const {
+    for (size_t i = 0; i < bake.size(); ++i)
+      if (written[i].load(std::memory_order_acquire) != kWritten) return false;
+    return true;
   }
 
   std::atomic<size_t> next{0};
+  // Per tile: whether its result is in. Sized with `results`, before any thread starts.
+  static constexpr uint8_t kUnwritten = 0, kWriting = 1, kWritten = 2;
+  std::unique_ptr<std::atomic<uint8_t>[]> written;
 
   // Threads one bake may use, itself included: enough for the tiles of a room,
   // while leaving the game's own threads a core.
@@ -257,6 +289,7 @@ void NavMeshSurface::Changes(const TilePlan& plan, bool all, std::vector<std::pa
 
 void NavMeshSurface::FrameBoundary() {
   if (job_ && (landBakesNextFrame || job_->done.load(std::memory_order_acquire))) FinishBake();
+  if (!retiring_.empty()) JoinRetired(false);
   if (autoUpdate) {
     if (PhysicsWorld* w = PhysicsWorld::Get()) {
       uint64_t v = w->staticGeometryVersion();
@@ -285,6 +318,7 @@ bool FillJob(detail::NavBakeJob& job, const std::shared_ptr<detail::NavSolids>& 
   }
   // Sized before any thread starts, so that every baker writes only its own slots.
   job.results.resize(job.bake.size());
+  job.written = std::make_unique<std::atomic<uint8_t>[]>(job.bake.size());
   return !job.bake.empty() || !job.remove.empty();
 }
 
@@ -326,13 +360,24 @@ void NavMeshSurface::StartBake() {
 }
 
 void NavMeshSurface::FinishBake() {
-  if (!job_->done.load(std::memory_order_acquire)) job_->BakeTiles();
-  job_->thread.join();
+  if (!job_->done.load(std::memory_order_acquire)) job_->FinishHere();
   std::unique_ptr<detail::NavBakeJob> job = std::move(job_);
   Apply(*job);
+  // Its workers may still be baking a tile this frame baked again; they are joined once done.
+  retiring_.push_back(std::move(job));
+  JoinRetired(false);
+}
+
+void NavMeshSurface::JoinRetired(bool wait) {
+  std::erase_if(retiring_, [wait](const std::unique_ptr<detail::NavBakeJob>& job) {
+    if (!wait && !job->done.load(std::memory_order_acquire)) return false;
+    if (job->thread.joinable()) job->thread.join();
+    return true;
+  });
 }
 
 void NavMeshSurface::CancelBake() {
+  JoinRetired(true);
   if (!job_) return;
   if (job_->thread.joinable()) job_->thread.join();
   job_.reset();

@@ -118,6 +118,10 @@ class NavMeshSurface : public Component {
 
   std::unique_ptr<detail::NavRuntime> runtime_;
   std::unique_ptr<detail::NavBakeJob> job_;
+  // Landed bakes whose threads have not ended yet.
+  std::vector<std::unique_ptr<detail::NavBakeJob>> retiring_;
+  /// Joins the retired bakes' threads: those done, or (`wait`) all of them.
+  void JoinRetired(bool wait);
   uint64_t seenGeometryVersion_ = 0;
   // Input hash of every tile baked (or found empty, or failed) so far.
   std::map<std::pair<int, int>, uint64_t> tileHashes_;
