@@ -27,6 +27,7 @@
 #include "platform/reflect/Field.h"
 #include "platform/scene/GameData.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/storage/FileWriter.h"
 
 using namespace engine;
 
@@ -203,6 +204,7 @@ void BM_ArenaSceneLoad(benchmark::State& state) {
     NavMeshSurface::landBakesNextFrame = false;
     eng.SetScene(nullptr);
   }
+  file_writer::Flush();  // the scenes' saves are still being written on the writer thread
   std::filesystem::remove_all(dataDir);
   state.counters["longest_frame_ms"] = longestMs;
   state.counters["frames_per_load"] = frames / double(std::max<int64_t>(1, state.iterations()));
