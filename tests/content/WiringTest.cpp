@@ -424,6 +424,10 @@ TEST_F(SandboxTest, TheCameraStaysOverTheRoomAtItsWalls) {
 
 // A body thrown against the wall by its killing blow stays in the room, on the floor.
 TEST_F(SandboxTest, ACorpseKnockedIntoTheWallStaysInTheRoom) {
+  // The fixture's world has no gravity; a body that never falls bounces off the wall and
+  // drifts up and away however it was thrown, and whether it crossed x = 10 on the way
+  // came down to when the navmesh bakes landed. The game's own gravity puts it on the floor.
+  world->SetGravity(Vector3(0, -9.81f, 0));
   LoadSandbox();
   GameObject* grunt = Scene::Find("Grunt");
   ASSERT_NE(grunt, nullptr);
