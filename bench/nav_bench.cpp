@@ -129,6 +129,19 @@ Vector3 TargetAt(int frame) {
   return Vector3(std::cos(t) * 8.f, 0.f, std::sin(t) * 8.f);
 }
 
+// The engine side's world: the geometry baked by a NavMeshSurface. Only the agents'
+// frame is measured, so the physics world that fed the bake goes once it is done.
+NavMeshSurface* BakeEngineWorld(Engine& eng, void (*build)()) {
+  SetLogToConsole(false);
+  Time::Reset();
+  eng.SetScene(std::make_unique<Scene>("bench"));
+  auto physics = std::make_unique<PhysicsWorld>(eng);
+  build();
+  auto* surface = GameObject::Create("Navigation")->AddComponent<NavMeshSurface>();
+  surface->autoUpdate = false;
+  return surface->BuildNavMesh() ? surface : nullptr;
+}
+
 // The game side: each chaser renews its agent's destination every frame.
 class Chaser : public Component {
  public:
@@ -139,20 +152,12 @@ class Chaser : public Component {
 
 void BM_Crowd_Engine(benchmark::State& state) {
   const int n = int(state.range(0));
-  SetLogToConsole(false);
-  Time::Reset();
   Engine eng;
-  eng.SetScene(std::make_unique<Scene>("bench"));
-  auto physics = std::make_unique<PhysicsWorld>(eng);
-  BuildArena();
-  auto* surface = GameObject::Create("Navigation")->AddComponent<NavMeshSurface>();
-  surface->autoUpdate = false;
-  if (!surface->BuildNavMesh()) {
+  NavMeshSurface* surface = BakeEngineWorld(eng, BuildArena);
+  if (!surface) {
     state.SkipWithError("bake failed");
     return;
   }
-  // Only the agents' frame is measured: the static world needs no physics steps.
-  physics.reset();
   Vector3 target = TargetAt(0);
   for (int i = 0; i < n; ++i) {
     GameObject* go = GameObject::Create("Enemy");
@@ -277,19 +282,12 @@ class Closer : public Component {
 
 void BM_CrowdAroundTarget_Engine(benchmark::State& state) {
   const int n = int(state.range(0));
-  SetLogToConsole(false);
-  Time::Reset();
   Engine eng;
-  eng.SetScene(std::make_unique<Scene>("bench"));
-  auto physics = std::make_unique<PhysicsWorld>(eng);
-  BuildRoom();
-  auto* surface = GameObject::Create("Navigation")->AddComponent<NavMeshSurface>();
-  surface->autoUpdate = false;
-  if (!surface->BuildNavMesh()) {
+  NavMeshSurface* surface = BakeEngineWorld(eng, BuildRoom);
+  if (!surface) {
     state.SkipWithError("bake failed");
     return;
   }
-  physics.reset();
   Vector3 target = FighterAt(0);
   std::vector<NavMeshAgent*> agents;
   for (int i = 0; i < n; ++i) {
