@@ -187,9 +187,9 @@ void BM_ArenaSceneLoad(benchmark::State& state) {
         if (done) break;
       }
     };
-    // As a headless run: each navmesh bake lands on the next frame, so none is
+    // As a headless run: each navmesh bake lands on a fixed frame, so none is
     // left running into the load (a surface that goes waits for its bake).
-    NavMeshSurface::landBakesNextFrame = true;
+    NavMeshSurface::landBakesOnFixedFrames = true;
     auto play = [&] {
       for (int frame = 0; frame < 120; ++frame) eng.Tick(1.f / 60.f);
     };
@@ -201,7 +201,7 @@ void BM_ArenaSceneLoad(benchmark::State& state) {
       play();  // the rooms grow and bake, as in a level before it is won
       state.ResumeTiming();
     }
-    NavMeshSurface::landBakesNextFrame = false;
+    NavMeshSurface::landBakesOnFixedFrames = false;
     eng.SetScene(nullptr);
   }
   file_writer::Flush();  // the scenes' saves are still being written on the writer thread

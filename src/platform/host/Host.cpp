@@ -194,7 +194,7 @@ int RunHost(const HostOptions& options, const HostHooks& hooks, HostResult* resu
   }
   std::unique_ptr<InputReplayer> replayer = replay ? std::make_unique<InputReplayer>(engine, *replay) : nullptr;
   const bool repeatable = fixedStep || recorder || replayer;
-  NavMeshSurface::landBakesNextFrame = repeatable;
+  NavMeshSurface::landBakesOnFixedFrames = repeatable;
   // Sounds are made from the start on a thread of their own, those the first
   // scenes play first; no frame waits for one (AudioClip). A headless run hears
   // nothing and knows every clip's length from its asset, so it makes none: the

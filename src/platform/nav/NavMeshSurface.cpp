@@ -35,8 +35,8 @@ struct NavBakeJob {
   std::vector<NavRuntime::TileUpdate> results;
 
   // The tiles are baked side by side on a few threads: a room that appears touches
-  // several tiles, and a fixed-step run waits for all of them at the next frame
-  // boundary. Each tile's result has its own slot, so the threads never decide
+  // several tiles, and a fixed-step run waits for all of them at the frame boundary
+  // it lands on. Each tile's result has its own slot, so the threads never decide
   // what the mesh holds and every run lands the same data.
   void Run() {
     std::vector<std::thread> helpers;
@@ -50,14 +50,23 @@ struct NavBakeJob {
     for (std::thread& t : helpers) t.join();
   }
 
+  // Frame boundaries from the start to the landing, in a run that lands bakes on
+  // fixed frames: one a tile, so the frames between can take a tile each.
+  int boundariesToLand = 1, boundariesWaited = 0;
+
+  // A waiting frame's share: one tile no worker has taken, if there is one.
+  void BakeOneTile() {
+    if (const size_t i = next.fetch_add(1, std::memory_order_relaxed); i < bake.size()) BakeTile(i);
+  }
+
   // Takes tiles until none is left.
   void BakeTiles() {
     for (size_t i; (i = next.fetch_add(1, std::memory_order_relaxed)) < bake.size();) BakeTile(i);
   }
 
-  // The frame that must land the bake joins in rather than sleeping: a headless frame
-  // comes a fraction of a millisecond after the bake started, long before the workers
-  // of a busy machine get their cores. It takes the tiles no one has taken, gives the
+  // The frame that must land the bake joins in rather than sleeping: headless frames
+  // come a fraction of a millisecond apart, so the landing can come before the
+  // workers of a busy machine get their cores. It takes the tiles no one has taken, gives the
   // workers a moment for the ones in their hands, and then bakes those again itself:
   // a worker the machine has stopped would otherwise hold the frame for its whole
   // time slice (10-20 ms). A tile bakes the same on any thread; the first result in stands.
@@ -288,7 +297,15 @@ void NavMeshSurface::Changes(const TilePlan& plan, bool all, std::vector<std::pa
 }
 
 void NavMeshSurface::FrameBoundary() {
-  if (job_ && (landBakesNextFrame || job_->done.load(std::memory_order_acquire))) FinishBake();
+  if (job_) {
+    if (!landBakesOnFixedFrames) {
+      if (job_->done.load(std::memory_order_acquire)) FinishBake();
+    } else if (++job_->boundariesWaited >= job_->boundariesToLand) {
+      FinishBake();
+    } else {
+      job_->BakeOneTile();
+    }
+  }
   if (!retiring_.empty()) JoinRetired(false);
   if (autoUpdate) {
     if (PhysicsWorld* w = PhysicsWorld::Get()) {
@@ -343,6 +360,7 @@ void NavMeshSurface::StartBake() {
   auto job = std::make_unique<detail::NavBakeJob>();
   Changes(plan, false, &job->bake, &job->remove);
   if (!FillJob(*job, plan.solids, plan.tiles, settings)) return;
+  job->boundariesToLand = std::max<int>(1, int(job->bake.size()));
   detail::NavBakeJob* raw = job.get();
   try {
     raw->thread = std::thread([raw] {

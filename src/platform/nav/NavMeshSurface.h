@@ -62,10 +62,13 @@ class NavMeshSurface : public Component {
 
   /// The surface agents and queries use: the most recently enabled one, or null.
   static NavMeshSurface* current();
-  /// When set, a background bake lands at the frame boundary after it started,
-  /// waiting for its worker if need be, so runs that must repeat frame for frame
-  /// (fixed steps, recordings, replays) see each new mesh on the same frame.
-  static inline bool landBakesNextFrame = false;
+  /// When set, a background bake lands a fixed number of frame boundaries after it
+  /// started, one for each tile it bakes, finishing the work itself if need be, so
+  /// runs that must repeat frame for frame (fixed steps, recordings, replays) see
+  /// each new mesh on the same frame. Meanwhile each boundary bakes one tile no
+  /// worker has taken: a frame never holds more than a tile's bake of its own,
+  /// however busy the machine is.
+  static inline bool landBakesOnFixedFrames = false;
 
   /// Bakes every tile now on the calling thread and swaps them in at once. False
   /// when the bake failed (the previous mesh stays) or there was nothing walkable.

@@ -151,3 +151,29 @@ TEST_F(NavTest, AChangeRebakesOnlyTheTilesItTouchesAndPathsCrossTiles) {
   EXPECT_FALSE(NavMesh::HasPath(Vector3(-8, 0, -8), Vector3(68, 0, 8)));
   EXPECT_TRUE(NavMesh::HasPath(Vector3(52, 0, -8), Vector3(68, 0, 8)));
 }
+
+// A run that must repeat frame for frame lands each bake a tile's frame at a time
+// after it started, however fast or slow the workers were: once with frames that
+// leave the workers no time, once with frames that leave them plenty.
+TEST_F(NavTest, ARepeatableRunLandsABakeOneFrameATileAfterItStarted) {
+  struct Restore {
+    ~Restore() { NavMeshSurface::landBakesOnFixedFrames = false; }
+  } restore;
+  NavMeshSurface::landBakesOnFixedFrames = true;
+  Floor();
+  NavMeshSurface* s = Surface(false);
+  for (int pause : {0, 5}) {
+    const int before = s->bakeCount();
+    int frames = 0;
+    while (s->bakeCount() == before && frames < 200) {
+      Frames(1);
+      ++frames;
+      std::this_thread::sleep_for(std::chrono::milliseconds(pause));
+    }
+    ASSERT_EQ(s->bakeCount(), before + 1) << "pause " << pause;
+    EXPECT_GT(s->lastBakedTiles().size(), 1u) << "a room spans several tiles";
+    // The boundary that saw the change started the bake; one more for each tile.
+    EXPECT_EQ(frames, 1 + int(s->lastBakedTiles().size())) << "pause " << pause;
+    Floor(Vector3(20, 0, 0));
+  }
+}
