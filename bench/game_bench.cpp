@@ -21,9 +21,10 @@
 //
 // What still allocates late in the fight, and why: a navmesh rebake after a crate
 // shatters (planning it on this thread, the bake on its worker, the new tiles
-// taking the crowd's agents back) and the crate's own blast query; each piece a
-// hit breaks off a health bar, a fresh copy by the HUD's rules, destroyed once
-// faded; the music renderer's worker; and tables reaching a new high-water mark
+// taking the crowd's agents back) and the crate's own blast query; a health bar's
+// first pieces (a fresh copy by the HUD's rules, destroyed once faded: later ones
+// are built into the storage the engine keeps of dead copies); a fighter's first
+// hit; the music renderer's worker; and tables reaching a new high-water mark
 // (contact pairs, the render list) a few times a fight. The hit flashes' pool,
 // a dying fighter's ragdoll and pieces, a copy's first particle burst, tag checks
 // and destroying an object allocate nothing. GAME_BENCH_DUMP=1 also prints the twenty

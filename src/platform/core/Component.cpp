@@ -49,13 +49,13 @@ void Component::StopAllCoroutines() {
   if (gameObject_ && gameObject_->scene_) gameObject_->scene_->routines().StopAll(this);
 }
 
-void Component::Invoke(const std::string& method, float seconds) { InvokeRepeating(method, seconds, 0.f); }
+void Component::Invoke(std::string_view method, float seconds) { InvokeRepeating(method, seconds, 0.f); }
 
-void Component::InvokeRepeating(const std::string& method, float first, float rate) {
+void Component::InvokeRepeating(std::string_view method, float first, float rate) {
   if (!gameObject_ || !gameObject_->scene_) return;
   const MethodInfo* m = GetTypeInfo().FindMethod(method);
   if (!m) {
-    LogWarning("Trying to Invoke method: " + GetTypeInfo().name + "." + method + " couldn't be called.");
+    LogWarning("Trying to Invoke method: " + GetTypeInfo().name + "." + std::string(method) + " couldn't be called.");
     return;
   }
   gameObject_->scene_->routines().Invoke(this, m, first, rate);

@@ -88,9 +88,9 @@ class Component : public Object {
   void StopAllCoroutines();
   /// Calls registered method `method` after `seconds` of scaled time. Keeps
   /// running while the object is inactive; ends when this component is destroyed.
-  void Invoke(const std::string& method, float seconds);
+  void Invoke(std::string_view method, float seconds);
   /// Calls it after `first` seconds, then every `rate` seconds (rate <= 0: once).
-  void InvokeRepeating(const std::string& method, float first, float rate);
+  void InvokeRepeating(std::string_view method, float first, float rate);
   /// Cancels every delayed call of this component, or only those of `method`.
   void CancelInvoke();
   void CancelInvoke(const std::string& method);

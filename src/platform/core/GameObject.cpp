@@ -23,6 +23,30 @@ void GameObject::CountHandlers(const Component& c, int delta) {
   if (!t.isComponent || t.hasCollisionEvents) collisionHandlers_ += delta;
 }
 
+void GameObject::Renew() {
+  Object::Renew();
+  tag.value_ = Tag::kUntagged;
+  layer = 0;
+  activeSelf_ = true;
+  activeInHierarchy_ = false;
+  destroyRequested_ = false;
+  copyOf_ = 0;
+  triggerHandlers_ = collisionHandlers_ = 0;
+  Transform* t = transform_;
+  t->Object::Renew();
+  t->enabled_ = true;
+  t->awoken_ = t->started_ = t->live_ = t->destroyRequested_ = false;
+  for (int& i : t->updateIndex_) i = -1;
+  t->runningRoutines_ = 0;
+  t->localPosition_ = Vector3(0, 0, 0);
+  t->localRotation_ = Quaternion(1, 0, 0, 0);
+  t->localScale_ = Vector3(1, 1, 1);
+  t->parent_ = nullptr;
+  t->children_.clear();
+  t->world_ = Matrix4x4(1.f);
+  t->worldDirty_ = true;
+}
+
 void Tag::Set(std::string value) {
   if (value == value_) return;
   std::string old = std::move(value_);

@@ -106,7 +106,10 @@ class GameObject final : public Object {
   friend class Scene;
   friend class Transform;
   friend class Component;
+  friend class KeptCopies;
   GameObject(Scene* scene, std::string name);
+  /// Starts a destroyed object over, as if just created, to hold a new copy (its name is the copier's).
+  void Renew();
 
   Scene* scene_ = nullptr;
   Transform* transform_ = nullptr;
@@ -117,6 +120,7 @@ class GameObject final : public Object {
   bool activeInHierarchy_ = false;
   bool destroyRequested_ = false;
   size_t sceneIndex_ = 0;
+  int64_t copyOf_ = 0;  // the original's id when this is the root of a copy
 };
 
 }  // namespace engine

@@ -8,9 +8,26 @@
 namespace engine {
 namespace {
 std::atomic<int64_t> nextInstanceId{1};
+thread_local std::shared_ptr<LifeToken> offeredToken;
+
+std::shared_ptr<LifeToken> TokenForNewObject() {
+  if (offeredToken) return std::move(offeredToken);
+  return std::make_shared<LifeToken>();
+}
+}  // namespace
+
+Object::Object() : life_(TokenForNewObject()), instanceId_(nextInstanceId++) { life_->object = this; }
+
+void Object::Renew() {
+  instanceId_ = nextInstanceId++;
+  if (!life_ || life_.use_count() != 1) life_ = std::make_shared<LifeToken>();
+  life_->object = this;
 }
 
-Object::Object() : life_(std::make_shared<LifeToken>()), instanceId_(nextInstanceId++) { life_->object = this; }
+std::shared_ptr<LifeToken> Object::TakeToken() {
+  if (life_) life_->object = nullptr;
+  return std::move(life_);
+}
 
 Object::Object(const Object&) : Object() {}
 
@@ -28,6 +45,8 @@ const TypeInfo& Object::GetTypeInfo() const {
 }
 
 namespace detail {
+void OfferTokenToNextObject(std::shared_ptr<LifeToken> token) { offeredToken = std::move(token); }
+
 void PtrSlot::PointAtCopy(void* slot, Object* copy) {
   auto* self = static_cast<PtrSlot*>(slot);
   const Object* original = self->object_;

@@ -41,6 +41,12 @@ class Object {
  public:
   /// Makes every Ptr to this object read null (the scene calls it when destroying).
   void MarkDestroyedForScene() { life_->object = nullptr; }
+  /// A new identity for a destroyed object's storage that is about to hold a new object: a new
+  /// id, and a life token that no Ptr to the dead one shares (its own, when none is left).
+  void Renew();
+  /// Hands the dead object's token over, to give to the next object built in its storage (see
+  /// OfferTokenToNextObject) once no Ptr holds it any more. Call it only before destruction.
+  std::shared_ptr<LifeToken> TakeToken();
 
  private:
   std::shared_ptr<LifeToken> life_;
@@ -49,6 +55,10 @@ class Object {
 };
 
 namespace detail {
+/// The next Object constructed on this thread takes `token` (an unshared one) instead of a new
+/// one; an empty token cancels the offer.
+void OfferTokenToNextObject(std::shared_ptr<LifeToken> token);
+
 // While a hierarchy is being copied, Ptr slots created inside the copy report
 // themselves so they can be pointed at the copies of their targets.
 struct CloneRecorder {

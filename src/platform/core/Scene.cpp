@@ -37,6 +37,15 @@ void Scene::SetActive(Scene* scene) { activeScene = scene; }
 GameObject* Scene::CreateGameObject(const std::string& name) {
   auto go = std::unique_ptr<GameObject>(new GameObject(this, name));
   go->BindType(TypeOf<GameObject>());
+  return Place(std::move(go));
+}
+
+GameObject* Scene::AdoptKept(std::unique_ptr<GameObject> go) {
+  go->Renew();
+  return Place(std::move(go));
+}
+
+GameObject* Scene::Place(std::unique_ptr<GameObject> go) {
   GameObject* raw = go.get();
   // A new root is active in the hierarchy at once; its Transform needs no callbacks.
   raw->activeInHierarchy_ = true;
@@ -298,6 +307,35 @@ void Scene::RequestDestroy(Object* target) {
   pendingDestroys_.emplace_back(target);
 }
 
+GameObject* Scene::CopyHolder() {
+  if (!copyHolder_) {
+    copyHolder_.reset(new GameObject(this, "__clone_holder"));
+    copyHolder_->BindType(TypeOf<GameObject>());
+    copyHolder_->activeSelf_ = false;
+    copyHolder_->transform_->awoken_ = true;
+  }
+  if (copyHolder_->transform()->childCount() == 0) return copyHolder_.get();
+  GameObject* holder = CreateGameObject("__clone_holder");
+  holder->SetActive(false);
+  return holder;
+}
+
+void Scene::ReturnCopyHolder(GameObject* holder) {
+  if (holder != copyHolder_.get()) DestroyNow(holder);
+}
+
+size_t Scene::HoldSlot() {
+  if (!freeSlots_.empty()) {
+    const size_t slot = freeSlots_.back();
+    freeSlots_.pop_back();
+    return slot;
+  }
+  objects_.push_back(nullptr);
+  return objects_.size() - 1;
+}
+
+void Scene::FreeSlot(size_t slot) { freeSlots_.push_back(slot); }
+
 void Scene::DestroyNow(Object* target) {
   if (!target || !target->IsAlive()) return;
   if (auto* go = dynamic_cast<GameObject*>(target))
@@ -365,7 +403,10 @@ void Scene::DestroyObjectNow(GameObject* root) {
     sib.erase(std::remove(sib.begin(), sib.end(), root->transform()), sib.end());
     root->transform()->parent_ = nullptr;
   }
+  const size_t buried = graveyard_.size();
   for (GameObject* go : nodes) Release(go);
+  if (const int64_t original = KeptCopies::OriginalOf(*root); original && graveyard_.size() - buried == nodes.size())
+    deadCopies_.push_back(DeadCopy{original, buried, nodes.size()});
   ReturnScratch();
 }
 
@@ -388,6 +429,8 @@ void Scene::EndOfFrame() {
     if (o) DestroyNow(o);
   }
   pendingDestroys_.clear();
+  for (const DeadCopy& dead : deadCopies_) kept_.Keep(dead.original, graveyard_, dead.first, dead.count);
+  deadCopies_.clear();
   graveyard_.clear();
 }
 
@@ -395,7 +438,9 @@ void Scene::Clear() {
   for (GameObject* go : RootObjects()) DestroyNow(go);
   pendingDestroys_.clear();
   routines_.Clear();
+  deadCopies_.clear();
   graveyard_.clear();
+  kept_.Clear();
   pendingStarts_.clear();
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/KeptCopies.h"
 #include "platform/core/RoutineScheduler.h"
 
 namespace engine {
@@ -80,8 +81,24 @@ class Scene {
   /// A live object's tag changed from `old` (GameObject's tag calls it).
   void Retag(GameObject* go, const std::string& old);
   void DestroyNow(Object* target);
+  /// An inactive object outside the scene's lists, for copies to be built under before they wake
+  /// (a new one when a copy is already being built there).
+  GameObject* CopyHolder();
+  /// Gives back a holder from CopyHolder.
+  void ReturnCopyHolder(GameObject* holder);
+  /// Takes the slot a new object would take, and gives it back: a copy's holder takes one
+  /// while the copy is made, so copies (and what their waking creates) take the slots, and
+  /// keep the order of scans, that they always took.
+  size_t HoldSlot();
+  void FreeSlot(size_t slot);
+  /// The storage of destroyed copies, to build their originals' next copies into.
+  KeptCopies& keptCopies() { return kept_; }
 
  private:
+  friend class KeptCopies;
+  GameObject* Place(std::unique_ptr<GameObject> go);
+  /// Puts a kept object back as a new root, as CreateGameObject would a new one.
+  GameObject* AdoptKept(std::unique_ptr<GameObject> go);
   enum List { kFixed = 0, kUpdate = 1, kLate = 2 };
   void AddToLists(Component* c);
   void RemoveFromLists(Component* c);
@@ -106,6 +123,14 @@ class Scene {
   std::vector<Ptr<Component>> pendingStarts_;
   std::vector<Ptr<Object>> pendingDestroys_;
   std::vector<std::unique_ptr<Object>> graveyard_;
+  // Destroyed copies in the graveyard, to be kept at the end of the frame instead of freed.
+  struct DeadCopy {
+    int64_t original;
+    size_t first, count;
+  };
+  std::vector<DeadCopy> deadCopies_;
+  KeptCopies kept_;
+  std::unique_ptr<GameObject> copyHolder_;
   // Reused work lists for (possibly nested) activation walks, so spawning from a pool allocates nothing.
   std::vector<std::unique_ptr<std::vector<GameObject*>>> scratch_;
   size_t scratchDepth_ = 0;

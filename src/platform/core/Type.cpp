@@ -19,7 +19,7 @@ Registry& TheRegistry() {
 }
 }  // namespace
 
-const MethodInfo* TypeInfo::FindMethod(const std::string& method) const {
+const MethodInfo* TypeInfo::FindMethod(std::string_view method) const {
   for (const TypeInfo* t = this; t; t = t->base) {
     auto it = t->methods.find(method);
     if (it != t->methods.end()) return &it->second;

@@ -7,8 +7,10 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <typeinfo>
 #include <variant>
@@ -59,14 +61,18 @@ struct TypeInfo {
   bool hasTriggerEvents = false, hasCollisionEvents = false;
   std::function<std::unique_ptr<Object>()> create;              ///< null for abstract types
   std::function<std::unique_ptr<Object>(const Object&)> clone;  ///< null when not copyable
+  /// The same copy built in `storage`, kept from a destroyed object of this very type, and the
+  /// way to give such storage back to the heap; null when the type allocates its own way.
+  Object* (*cloneInto)(void* storage, const Object&) = nullptr;
+  void (*freeStorage)(void* storage) = nullptr;
   /// The object seen as this type, or null when it is none; lets code that only
   /// declares a class point a Ptr of it at an object.
   void* (*cast)(Object*) = nullptr;
-  std::map<std::string, MethodInfo> methods;
+  std::map<std::string, MethodInfo, std::less<>> methods;  // looked up by a view: a call by a literal copies no name
   std::vector<std::unique_ptr<FieldInfo>> fields;  ///< this class's own fields, in order
 
   /// Finds a method on this type or its bases.
-  const MethodInfo* FindMethod(const std::string& method) const;
+  const MethodInfo* FindMethod(std::string_view method) const;
   /// True when this is `other` or derives from it.
   bool IsA(const TypeInfo& other) const;
 };
@@ -259,6 +265,15 @@ void FillTypeInfo(TypeInfo& info) {
       obj->BindType(TypeOf<T>());
       return obj;
     };
+    if constexpr (!requires { T::operator new(std::size_t{}); }) {
+      info.cloneInto = [](void* storage, const Object& o) -> Object* {
+        T* obj = ::new (storage) T(static_cast<const T&>(o));
+        obj->BindType(TypeOf<T>());
+        return obj;
+      };
+      // What `new T` took, given back the way std::allocator gives it (size and alignment alike).
+      info.freeStorage = [](void* storage) { std::allocator<T>().deallocate(static_cast<T*>(storage), 1); };
+    }
   }
   if constexpr (std::is_base_of_v<Object, T>) info.cast = [](Object* o) -> void* { return dynamic_cast<T*>(o); };
 }
