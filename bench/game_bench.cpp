@@ -24,8 +24,8 @@
 // taking the crowd's agents back) and the crate's own blast query; a health bar's
 // first pieces (a fresh copy by the HUD's rules, destroyed once faded: later ones
 // are built into the storage the engine keeps of dead copies); a fighter's first
-// hit; the music renderer's worker; and tables reaching a new high-water mark
-// (contact pairs, the render list) a few times a fight. The hit flashes' pool,
+// hit; and tables reaching a new high-water mark (contact pairs, the render
+// list, the pointers held on the controls) a few times a fight. The hit flashes' pool,
 // a dying fighter's ragdoll and pieces, a copy's first particle burst, tag checks
 // and destroying an object allocate nothing. GAME_BENCH_DUMP=1 also prints the twenty
 // slowest frames with their start on the monotonic clock (`perf record -k
