@@ -454,6 +454,38 @@ TEST_F(SandboxTest, ACorpseKnockedIntoTheWallStaysInTheRoom) {
   stats->lastAbilityHit = nullptr;
 }
 
+// A knock-back fast enough to cover more than a locked door's thickness in one physics
+// step (blows stack: 45 m/s is 0.9 m a step) stops the fighter at the door. Through it,
+// an enemy ends up outside a locked combat room, where no one can reach it to win.
+TEST_F(SandboxTest, AFighterKnockedHardAtALockedDoorStaysOnItsSide) {
+  world->SetGravity(Vector3(0, -9.81f, 0));
+  LoadSandbox();
+  GameObject* grunt = Scene::Find("Grunt");
+  ASSERT_NE(grunt, nullptr);
+  // As thick and as tall as a combat room's barrier.
+  GameObject* door = GameObject::Create("Door");
+  door->transform()->SetPosition(Vector3(-8.f, 1.f, -5.f));
+  door->AddComponent<BoxCollider>()->size = Vector3(3.f, 2.f, 0.3f);
+  auto* stats = grunt->GetComponent<game::EntityStats>();
+  ASSERT_NE(stats, nullptr);
+  stats->health = 1 << 20;  // the sandbox's fighters come for it meanwhile
+  // Where the steps fall against the door decides whether one ends past its middle.
+  for (float start : {-8.f, -7.85f, -7.7f, -7.55f, -7.4f, -7.25f}) {
+    grunt->transform()->SetPosition(Vector3(-8.f, 0, start));
+    grunt->GetComponent<Rigidbody>()->SetVelocity(Vector3(0.f));
+    Frames(70);  // the last knock-back's interruption is over
+    stats->DoDisplacementEffect(0.f, Vector3(0, 0, 1), 45.f);
+    float farthest = -10.f;
+    for (int i = 0; i < 60; ++i) {
+      Frames(1);
+      farthest = std::max(farthest, grunt->transform()->position().z);
+    }
+    EXPECT_GT(farthest, -6.f) << "from " << start << ": the blow sent the fighter at the door";
+    EXPECT_LT(farthest, -5.15f) << "from " << start << ": the fighter passed into or through the door";
+    ASSERT_TRUE(stats->isAlive);
+  }
+}
+
 // The sandbox as shipped: its fight starts with FIGHT, and the player's death ends it.
 TEST_F(SandboxTest, ThePlayersDeathEndsTheSandboxFight) {
   LoadSandbox();

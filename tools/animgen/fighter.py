@@ -461,7 +461,9 @@ def template(mover=None):
         {"type": "PlayerMovement", "enabled": False, "entityData": PLAYER_DATA},
         mover or {"type": "AIBasicMovement", "enabled": False, "entityData": PLAYER_DATA},
         # Launches raise the body, not the root: the root stays on the floor.
-        {"type": "Rigidbody", "useGravity": False, "constraints": 112},
+        # Continuous: stacked knock-backs reach 45 m/s, 0.9 m a step, and would pass
+        # through a combat room's 0.3 m barrier and out of the locked room.
+        {"type": "Rigidbody", "useGravity": False, "constraints": 112, "collisionDetectionMode": "Continuous"},
         {"type": "CapsuleCollider", "center": [0, 0.9, 0], "radius": 0.32, "height": 1.8},
         {"type": "EntityBase"},
         casting,

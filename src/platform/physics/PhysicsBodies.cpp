@@ -2,6 +2,7 @@
 // standalone collision objects, single-shape and compound bodies, and their settings.
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/core/GameObject.h"
@@ -367,11 +368,16 @@ void WorldImpl::ApplyCcd(BodyRecord* b) {
     body->setCcdMotionThreshold(0);
     return;
   }
-  btVector3 c;
-  btScalar r;
-  body->getCollisionShape()->getBoundingSphere(c, r);
-  body->setCcdMotionThreshold(r * 0.5f);
-  body->setCcdSweptSphereRadius(r * 0.8f);
+  // Sized by the body's thinnest side, not its bounding sphere: a standing capsule's
+  // sphere is as wide as it is tall, so the sweep would only start once a step covered
+  // most of its height (a wall thinner than that is passed through) and would then stop
+  // the body short of the wall by the difference.
+  btVector3 lo, hi;
+  body->getCollisionShape()->getAabb(btTransform::getIdentity(), lo, hi);
+  const btVector3 half = (hi - lo) * btScalar(0.5);
+  const btScalar thinnest = std::max(btScalar(1e-3), std::min({half.x(), half.y(), half.z()}));
+  body->setCcdMotionThreshold(thinnest * 0.5f);
+  body->setCcdSweptSphereRadius(thinnest * 0.8f);
 }
 
 void WorldImpl::ApplyDamping(BodyRecord* b) {
