@@ -40,16 +40,6 @@ engine::GameObject* ObjectPooler::MakeCopy(engine::Prefab* prefab, engine::Trans
   return copy;
 }
 
-namespace {
-
-int ObjectsIn(const engine::Transform& t) {
-  int count = 1;
-  for (int i = 0; i < t.childCount(); ++i) count += ObjectsIn(*t.GetChild(i));
-  return count;
-}
-
-}  // namespace
-
 void ObjectPooler::OnEnable() {
   masterParent = engine::Scene::Find("Object Pooler Pots");
   if (!masterParent) masterParent = engine::GameObject::Create("Object Pooler Pots");
@@ -66,7 +56,7 @@ void ObjectPooler::OnEnable() {
     pooledObjectParent = folder;
     poolDictionary[pool.prefab] = PooledQueue();
     if (pool.size > 0)
-      pending_.push_back({pool.prefab, folder, pool.size, ObjectsIn(*pool.prefab->root()->transform())});
+      pending_.push_back({pool.prefab, folder, pool.size, int(pool.prefab->root()->transform()->SubtreeSize())});
   }
   BuildPending(kSetUpObjectsPerFrame);
   PrewarmReturns();

@@ -202,4 +202,10 @@ std::string Transform::PathFrom(const Transform* ancestor) const {
   return path;
 }
 
+size_t Transform::SubtreeSize() const {
+  size_t n = 1;
+  for (const Transform* child : children_) n += child->SubtreeSize();
+  return n;
+}
+
 }  // namespace engine

@@ -65,6 +65,8 @@ class Transform final : public Component {
   /// Re-parents; keeps the world pose when worldPositionStays, else the local one.
   void SetParent(Transform* parent, bool worldPositionStays = true);
   int childCount() const { return int(children_.size()); }
+  /// Objects in this transform's tree, its own included.
+  size_t SubtreeSize() const;
   Transform* GetChild(int index) const { return children_.at(size_t(index)); }
   int GetSiblingIndex() const;
   void SetSiblingIndex(int index);

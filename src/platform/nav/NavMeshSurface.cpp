@@ -54,14 +54,19 @@ struct NavBakeJob {
   // fixed frames: one a tile, so the frames between can take a tile each.
   int boundariesToLand = 1, boundariesWaited = 0;
 
-  // A waiting frame's share: one tile no worker has taken, if there is one.
-  void BakeOneTile() {
-    if (const size_t i = next.fetch_add(1, std::memory_order_relaxed); i < bake.size()) BakeTile(i);
+  // Takes one tile no one has taken and bakes it; false when none was left. A waiting
+  // frame's share.
+  bool BakeOneTile() {
+    const size_t i = next.fetch_add(1, std::memory_order_relaxed);
+    if (i >= bake.size()) return false;
+    BakeTile(i);
+    return true;
   }
 
   // Takes tiles until none is left.
   void BakeTiles() {
-    for (size_t i; (i = next.fetch_add(1, std::memory_order_relaxed)) < bake.size();) BakeTile(i);
+    while (BakeOneTile()) {
+    }
   }
 
   // The frame that must land the bake joins in rather than sleeping: headless frames

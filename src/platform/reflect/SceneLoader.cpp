@@ -38,14 +38,6 @@ BuiltScene BuildScene(const Json& doc, AssetDatabase& db, const std::string& fil
   return out;
 }
 
-namespace {
-size_t CountSubtree(const Transform* t) {
-  size_t n = 1;
-  for (int i = 0; i < t->childCount(); ++i) n += CountSubtree(t->GetChild(i));
-  return n;
-}
-}  // namespace
-
 void BuiltScene::Activate() {
   size_t spent = 0;
   ActivateSome(SIZE_MAX, &spent);
@@ -59,7 +51,7 @@ bool BuiltScene::ActivateSome(size_t budget, size_t* spent) {
     // What waking costs: the objects that wake, and those their Awakes make (a pool's copies).
     Scene* scene = go->scene();
     const size_t before = scene->objectCount();
-    used += CountSubtree(go->transform());
+    used += go->transform()->SubtreeSize();
     go->transform()->SetParent(nullptr, false);
     used += scene->objectCount() > before ? scene->objectCount() - before : 0;
   }

@@ -19,12 +19,6 @@ namespace engine {
 namespace {
 SceneManager* current = nullptr;
 
-size_t CountSubtree(const Transform* t) {
-  size_t n = 1;
-  for (int i = 0; i < t->childCount(); ++i) n += CountSubtree(t->GetChild(i));
-  return n;
-}
-
 // Which version of a file was read: a file written since is read again.
 struct FileStamp {
   std::filesystem::file_time_type written{};
@@ -262,8 +256,8 @@ bool SceneManager::ContinueSwap(size_t budget) {
           ++s.nextOld;
           continue;
         }
-        const size_t objects = CountSubtree(root->transform());
         Transform* t = root->transform();
+        const size_t objects = t->SubtreeSize();
         if (objects > budget && !s.oldRoots[s.nextOld].split && t->childCount() > 0) {
           // The pool's folders hold every fighter of the level: thousands of objects, which
           // went in one frame of 10-20 ms. Their branches go a frame's share at a time.
